@@ -1,0 +1,16 @@
+#include "data/pet_table.h"
+
+namespace mokorin {
+
+void InitPets(PetTable& table) {
+    // Only the low bytes: the table is zero when this runs at start-up.
+    for (int p = 0; p <= MaxPet; ++p) {
+        table.setParamByte(p, Field::PetNo, 1);
+        for (int s = 0; s < LifeStoneSlots; ++s) {
+            table.setParamByte(p, lsUseField(s), 1);
+            table.setParamByte(p, lsShinkaField(s), 1);
+        }
+    }
+}
+
+} // namespace mokorin

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running MokorinBuilder needs, and only
+# what is missing. Safe to run again and again.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
+  fonts-ipafont-gothic
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
+)
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  cat <<MSG
+This script installs with apt-get (Debian, Ubuntu). On another system install:
+  a C++20 compiler, CMake >= 3.25, Ninja, Qt 6 (Core, Gui, Widgets, Test) >= 6.4
+  with its Japanese translations, a Japanese Gothic font (IPAPGothic),
+  GoogleTest/GoogleMock, Google Benchmark, and clang with libFuzzer (optional).
+Debian package names: ${packages[*]}
+MSG
+  exit 1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ $status == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,78 @@
+#include "io/chara_file_io.h"
+
+#include "data/chara_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace mokorin;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+std::unique_ptr<Module1> freshDocument() {
+    auto doc = std::make_unique<Module1>();
+    InitPets(doc->pets);
+    doc->pets.PetCount = 1;
+    doc->pets.CurPet = 1;
+    return doc;
+}
+
+} // namespace
+
+TEST(CharaFileIo, WriteThenReadGivesTheSameBytes) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.MKC"));
+    auto doc = freshDocument();
+    doc->pets.PetCount = 2;
+    doc->pets.setParamByte(2, Field::Weight, 42);
+    doc->pets.setImageByte(2, 40, 0x81);
+    ASSERT_EQ(WriteCharaFile(a, doc->pets), std::nullopt);
+    const QByteArray written = readAll(a);
+    EXPECT_EQ(written.size(), 5 + 106 + 110); // second stream: run, literal, three runs
+
+    auto other = freshDocument();
+    ASSERT_EQ(ReadCharaFileFrom(a, *other), std::nullopt);
+    EXPECT_EQ(other->DataPath, a.toStdString());
+    EXPECT_EQ(other->pets.paramByte(2, Field::Weight), 42);
+    EXPECT_EQ(other->pets.imageByte(2, 40), 0x81);
+
+    const QString b = dir.filePath(QStringLiteral("b.MKC"));
+    ASSERT_EQ(WriteCharaFile(b, other->pets), std::nullopt);
+    EXPECT_EQ(readAll(b), written);
+}
+
+TEST(CharaFileIo, AFailedReadKeepsTableAndDataPath) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.MKC"));
+    const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
+    auto doc = freshDocument();
+    ASSERT_EQ(WriteCharaFile(good, doc->pets), std::nullopt);
+    writeFile(bad, QByteArray("MKC\x02\x00", 5));
+    ASSERT_EQ(ReadCharaFileFrom(good, *doc), std::nullopt);
+    doc->pets.setParamByte(1, Field::Weight, 5);
+
+    const auto before = std::make_unique<PetTable>(doc->pets);
+    for (const QString& path : {bad, dir.filePath(QStringLiteral("missing.MKC"))}) {
+        const auto reason = ReadCharaFileFrom(path, *doc);
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_FALSE(reason->isEmpty());
+        EXPECT_EQ(doc->DataPath, good.toStdString());
+        EXPECT_EQ(doc->pets.PetCount, before->PetCount);
+        EXPECT_TRUE(doc->pets.PetParam == before->PetParam);
+    }
+}
