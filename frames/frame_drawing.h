@@ -1,0 +1,26 @@
+#pragma once
+// Frames to and from the work picture.
+
+#include "data/pet_table.h"
+#include "frames/work_picture.h"
+
+#include <QImage>
+#include <QString>
+
+namespace mokorin {
+
+// Resets `picture` and draws all 256 points of frame `slot`; returns the
+// image a cell shows (cells stretch it without smoothing).
+QImage RenderFrame(WorkPicture& picture, const ImageBlock& image, int slot);
+
+// Overwrites frame `slot` with 16, 0, 16, 0 and a sample of the picture's
+// top-left 16 x 16 points: exactly black is set, anything else clear.
+void StoreFrame(const WorkPicture& picture, ImageBlock& image, int slot);
+
+// Brings a chosen picture file onto the work picture. A name ending in
+// exactly ".mmp" is read as a raw picture file, anything else through the
+// picture loader. Returns false, leaving the picture as it was, when the
+// file cannot be read.
+bool LoadPictureFile(const QString& path, WorkPicture& picture);
+
+} // namespace mokorin

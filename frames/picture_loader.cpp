@@ -1,0 +1,86 @@
+#include "frames/picture_loader.h"
+
+#include "frames/bmp_check.h"
+#include "io/file_io.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <span>
+
+namespace mokorin {
+
+namespace {
+
+// Pixels a run-length bitmap skips take colour 0 of its palette, instead of
+// whatever the reader's buffer held.
+void paintSkippedPixels(QImage& image, const BmpLayout& layout) {
+    if (image.width() != int(layout.width) || image.height() != int(layout.height)) {
+        image = QImage();
+        return;
+    }
+    const bool indexed = image.format() == QImage::Format_Indexed8;
+    const uint fill = indexed ? 0u : qRgb(255, 255, 255);
+    for (const auto& [from, to] : layout.unpainted) {
+        for (std::uint64_t i = from; i < to; ++i) {
+            const int x = int(i % layout.width);
+            const int row = int(layout.height - 1 - i / layout.width); // bottom-up
+            image.setPixel(x, row, fill);
+        }
+    }
+}
+
+} // namespace
+
+QByteArray detectPictureFormat(const QByteArray& bytes) {
+    if (bytes.startsWith("BM")) return "bmp";
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return "gif";
+    if (bytes.startsWith("\xff\xd8\xff")) return "jpeg";
+    if (bytes.size() >= 6 && bytes.startsWith(QByteArray("\0\0\1\0", 4)) &&
+        (bytes[4] != 0 || bytes[5] != 0)) {
+        return "ico";
+    }
+    return {};
+}
+
+std::optional<QImage> decodePicture(const QByteArray& bytes) {
+    const QByteArray format = detectPictureFormat(bytes);
+    if (format.isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<BmpLayout> bmp;
+    if (format == "bmp") {
+        bmp = checkBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size())));
+        if (!bmp) {
+            return std::nullopt;
+        }
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    if (bmp && !bmp->unpainted.empty()) {
+        paintSkippedPixels(image, *bmp);
+        if (image.isNull()) {
+            return std::nullopt;
+        }
+    }
+    return image;
+}
+
+std::optional<QImage> loadPicture(const QString& path) {
+    const ReadFileResult file = readWholeFile(path, MaxPictureFileBytes);
+    if (file.error) {
+        return std::nullopt;
+    }
+    return decodePicture(file.bytes);
+}
+
+} // namespace mokorin
