@@ -1,0 +1,263 @@
+#include "tools/mkctool/commands.h"
+
+#include "data/chara_file.h"
+#include "data/field_map.h"
+#include "io/chara_file_io.h"
+#include "io/file_io.h"
+#include "tools/mkctool/json_codec.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+#include <span>
+
+namespace mokorin::mkctool {
+
+namespace {
+
+// Larger than the dump of a full 500-pet file, which is a few megabytes.
+constexpr qint64 MaxJsonBytes = 64 * 1024 * 1024;
+
+std::unique_ptr<PetTable> startupTable() {
+    auto table = std::make_unique<PetTable>();
+    InitPets(*table);
+    table->PetCount = 1;
+    table->CurPet = 1;
+    return table;
+}
+
+int fail(const QString& reason) {
+    writeStderr(QStringLiteral("mkctool: %1\n").arg(reason));
+    return Failure;
+}
+
+int print(const QString& text) {
+    if (!writeStdout(text)) {
+        return fail(QStringLiteral("標準出力に書き込めません。"));
+    }
+    return Success;
+}
+
+QString nameOf(const FieldInfo& f) {
+    return QString::fromLatin1(f.name.data(), static_cast<qsizetype>(f.name.size()));
+}
+
+int fieldValue(const PetTable& t, int pet, int offset, int width) {
+    return width == 2 ? t.paramWord(pet, offset) : t.paramByte(pet, offset);
+}
+
+QString nouryokuText(int code) {
+    if (code >= 0 && code < NouryokuCount) {
+        const std::string_view text = NouryokuText[static_cast<std::size_t>(code)];
+        return u'「' + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + u'」';
+    }
+    return QStringLiteral("（不明な能力 %1）").arg(code);
+}
+
+QString petLine(const PetTable& t, int pet, int numberWidth) {
+    QStringList targets;
+    for (int c = 0; c < ConditionCount; ++c) {
+        const int target = t.paramWord(pet, condField(c, Cond::ShinkaPet));
+        targets << (target == 0 ? QStringLiteral("なし") : QString::number(target));
+    }
+    QStringList stones;
+    for (int s = 0; s < LifeStoneSlots; ++s) {
+        const auto pick = [&](int offset) {
+            const int v = t.paramWord(pet, offset);
+            return v == 0 ? QStringLiteral("未選択") : QString::number(v);
+        };
+        stones << pick(lsUseField(s)) + QStringLiteral("→") + pick(lsShinkaField(s));
+    }
+    return QStringLiteral("ペット %1  体重 %2  能力 %3  進化先 %4  ライフストーン %5\n")
+        .arg(pet, numberWidth)
+        .arg(int{t.paramByte(pet, Field::Weight)})
+        .arg(nouryokuText(t.paramByte(pet, Field::Nouryoku)), targets.join(QStringLiteral(", ")),
+             stones.join(QStringLiteral(", ")));
+}
+
+// What the editor's lists cannot show: values past a list's end, and pet
+// references past the pet count.
+void checkField(const PetTable& t, int pet, const FieldInfo& f, int offset, const QString& label,
+                QStringList& warnings) {
+    const int v = fieldValue(t, pet, offset, f.width);
+    switch (f.range) {
+    case FieldRange::Any:
+        break;
+    case FieldRange::UpTo:
+        if (v > f.maxValue) {
+            warnings << QStringLiteral("ペット %1: %2 が %3 です（選べるのは 0〜%4）。")
+                            .arg(pet)
+                            .arg(label)
+                            .arg(v)
+                            .arg(f.maxValue);
+        }
+        break;
+    case FieldRange::PetOrNone:
+    case FieldRange::PetChoice:
+        if (v > t.PetCount) {
+            warnings << QStringLiteral(
+                            "ペット %1: %2 がペット %3 を指していますが、ペットは %4 匹です。")
+                            .arg(pet)
+                            .arg(label)
+                            .arg(v)
+                            .arg(t.PetCount);
+        }
+        break;
+    }
+}
+
+QStringList petWarnings(const PetTable& t, int pet) {
+    QStringList warnings;
+    const int petNo = t.paramWord(pet, Field::PetNo);
+    if (petNo != pet) {
+        warnings << QStringLiteral("ペット %1: PetNo が %2 です（ペットの番号と違います）。")
+                        .arg(pet)
+                        .arg(petNo);
+    }
+    for (const FieldInfo& f : paramFields()) {
+        checkField(t, pet, f, f.offset, nameOf(f), warnings);
+    }
+    for (int c = 0; c < ConditionCount; ++c) {
+        for (const FieldInfo& f : condFields()) {
+            checkField(t, pet, f, condField(c, f.offset),
+                       QStringLiteral("進化条件 %1 の %2").arg(c + 1).arg(nameOf(f)), warnings);
+        }
+    }
+    for (int s = 0; s < LifeStoneSlots; ++s) {
+        for (const FieldInfo& f : lifeStoneFields()) {
+            checkField(t, pet, f, f.offset + Field::LSStride * s,
+                       QStringLiteral("ライフストーン %1 の %2").arg(s + 1).arg(nameOf(f)),
+                       warnings);
+        }
+    }
+    return warnings;
+}
+
+QString infoReport(const PetTable& t) {
+    QString out = QStringLiteral("ペットの数: %1\n").arg(t.PetCount);
+    out += QStringLiteral("（進化先は条件 1〜3 の順、ライフストーンは「使う石→進化先」）\n\n");
+    const int numberWidth = static_cast<int>(QString::number(t.PetCount).size());
+    QStringList warnings;
+    for (int p = 1; p <= t.PetCount; ++p) {
+        out += petLine(t, p, numberWidth);
+        warnings << petWarnings(t, p);
+    }
+    out += u'\n';
+    if (warnings.isEmpty()) {
+        out += QStringLiteral("警告はありません。\n");
+    } else {
+        out += QStringLiteral("警告（%1 件、エディタでは表示できないか受け付けない値）:\n")
+                   .arg(warnings.size());
+        for (const QString& w : warnings) {
+            out += QStringLiteral("  ") + w + u'\n';
+        }
+    }
+    return out;
+}
+
+QString jsonErrorText(QJsonParseError::ParseError error) {
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("オブジェクトが閉じていません");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("「:」がありません");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("配列が閉じていません");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("「,」がありません");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("値が正しくありません");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("数値の途中で終わっています");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("数値が正しくありません");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("エスケープが正しくありません");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("UTF-8 として正しくない文字列があります");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("文字列が閉じていません");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("オブジェクトがありません");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("入れ子が深すぎます");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("大きすぎます");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("末尾に余計なものがあります");
+    case QJsonParseError::NoError:
+        break;
+    }
+    return QStringLiteral("読めません");
+}
+
+} // namespace
+
+bool writeStdout(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+               static_cast<std::size_t>(bytes.size()) &&
+           std::fflush(stdout) == 0;
+}
+
+void writeStderr(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+int runInfo(const QString& path) {
+    auto table = startupTable();
+    if (auto reason = LoadCharaFile(path, *table)) {
+        return fail(QStringLiteral("%1 を読み込めません: %2").arg(path, *reason));
+    }
+    return print(infoReport(*table));
+}
+
+int runDump(const QString& path) {
+    // Read once: the magic and the pets must come from the same bytes.
+    const ReadFileResult file = readWholeFile(path, MaxCharaFileBytes);
+    if (file.error) {
+        return fail(QStringLiteral("%1 を読み込めません: %2").arg(path, *file.error));
+    }
+    auto table = startupTable();
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.constData()),
+                                 static_cast<std::size_t>(file.bytes.size()));
+    if (auto reason = DecodeCharaFile(bytes, *table)) {
+        return fail(
+            QStringLiteral("%1 を読み込めません: %2").arg(path, QString::fromStdString(*reason)));
+    }
+    const QByteArrayView magic(file.bytes.constData(), std::size(CharaMagic));
+    return print(QString::fromUtf8(
+        QJsonDocument(tableToJson(*table, magic)).toJson(QJsonDocument::Indented)));
+}
+
+int runBuild(const QString& jsonPath, const QString& outPath) {
+    const ReadFileResult file = readWholeFile(jsonPath, MaxJsonBytes);
+    if (file.error) {
+        return fail(QStringLiteral("%1 を読み込めません: %2").arg(jsonPath, *file.error));
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        return fail(QStringLiteral("%1 は JSON として読めません（%2 バイト目: %3）。")
+                        .arg(jsonPath, QString::number(parseError.offset),
+                             jsonErrorText(parseError.error)));
+    }
+    if (!doc.isObject()) {
+        return fail(QStringLiteral("%1: 一番外側がオブジェクトではありません。").arg(jsonPath));
+    }
+    auto table = startupTable();
+    if (auto reason = applyJson(doc.object(), *table)) {
+        return fail(QStringLiteral("%1: %2").arg(jsonPath, *reason));
+    }
+    if (auto reason = WriteCharaFile(outPath, *table)) {
+        return fail(QStringLiteral("%1 に書き込めません: %2").arg(outPath, *reason));
+    }
+    return Success;
+}
+
+} // namespace mokorin::mkctool

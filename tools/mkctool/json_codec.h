@@ -1,0 +1,25 @@
+#pragma once
+// A pet table as JSON: raw blocks in hex for exact round trips, plus every
+// named field and the frames as pictures, so that diffs read well.
+
+#include "data/pet_table.h"
+
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace mokorin {
+
+// Pets 1..PetCount. `magic` is the file's first bytes, shown in hex.
+QJsonObject tableToJson(const PetTable& table, QByteArrayView magic);
+
+// Applies `root` to `table`, which should hold the start-up defaults: per pet
+// first "param"/"image", then "fields" and "frames" on top. Absent or null
+// keys and array entries leave what is there; unknown keys are ignored. On a
+// bad value the reason is returned (Japanese, with the value's JSON path) and
+// the table is left half-applied.
+std::optional<QString> applyJson(const QJsonObject& root, PetTable& table);
+
+} // namespace mokorin
