@@ -1,0 +1,303 @@
+// mkctool as its users see it: the built binary, its exit status and output.
+
+#include "data/chara_file.h"
+#include "io/chara_file_io.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace mokorin;
+
+namespace {
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolResult runTool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(MKCTOOL_PATH), args);
+    ToolResult r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "mkctool did not finish normally: " << p.errorString().toStdString();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+std::unique_ptr<PetTable> startupTable() {
+    auto t = std::make_unique<PetTable>();
+    InitPets(*t);
+    t->PetCount = 1;
+    t->CurPet = 1;
+    return t;
+}
+
+QByteArray encode(PetTable& t) {
+    const std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+class MkcTool : public ::testing::Test {
+  protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(MkcTool, ExitStatusAndWhereMessagesGo) {
+    auto table = startupTable();
+    writeFile(path("good.MKC"), encode(*table));
+    writeFile(path("short.MKC"), QByteArray("MKC\x02\x00", 5));
+    writeFile(path("bad.json"), "{\"petCount\": 1,");
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        QByteArray json; // written to in.json first when not empty
+        int exitCode;
+        bool stdoutEmpty;
+    };
+    const QString good = path("good.MKC");
+    const QString missing = path("missing.MKC");
+    const QString in = path("in.json");
+    const QString out = path("out.MKC");
+    const QString build = QStringLiteral("build");
+    const auto buildCase = [&](const char* what, const char* json) {
+        return Case{what, {build, in, out}, QByteArray(json), 1, true};
+    };
+    const Case cases[] = {
+        {"info of a good file", {QStringLiteral("info"), good}, {}, 0, false},
+        {"help", {QStringLiteral("--help")}, {}, 0, false},
+        {"info of a missing file", {QStringLiteral("info"), missing}, {}, 1, true},
+        {"dump of a missing file", {QStringLiteral("dump"), missing}, {}, 1, true},
+        {"info of a damaged file", {QStringLiteral("info"), path("short.MKC")}, {}, 1, true},
+        {"dump of a damaged file", {QStringLiteral("dump"), path("short.MKC")}, {}, 1, true},
+        {"no command", {}, {}, 2, true},
+        {"unknown command", {QStringLiteral("frobnicate"), good}, {}, 2, true},
+        {"unknown option",
+         {QStringLiteral("--frobnicate"), QStringLiteral("info"), good},
+         {},
+         2,
+         true},
+        {"info without a file", {QStringLiteral("info")}, {}, 2, true},
+        {"dump with two files", {QStringLiteral("dump"), good, good}, {}, 2, true},
+        {"build without output", {build, in}, {}, 2, true},
+        {"build from a missing file", {build, path("none.json"), out}, {}, 1, true},
+        {"build from bad JSON", {build, path("bad.json"), out}, {}, 1, true},
+        buildCase("top level not an object", "[1]"),
+        buildCase("no petCount", "{}"),
+        buildCase("petCount 0", "{\"petCount\": 0}"),
+        buildCase("petCount 501", "{\"petCount\": 501}"),
+        buildCase("petCount as text", "{\"petCount\": \"2\"}"),
+        buildCase("number 0", "{\"petCount\": 2, \"pets\": [{\"number\": 0}]}"),
+        buildCase("number above count", "{\"petCount\": 2, \"pets\": [{\"number\": 3}]}"),
+        buildCase("pet twice", "{\"petCount\": 2, \"pets\": [{\"number\": 2}, {\"number\": 2}]}"),
+        buildCase("param too short",
+                  "{\"petCount\": 1, \"pets\": [{\"number\": 1, \"param\": \"00\"}]}"),
+        buildCase("byte field above 255",
+                  "{\"petCount\": 1, \"pets\": [{\"number\": 1, \"fields\": {\"Weight\": 256}}]}"),
+        buildCase(
+            "word field above 65535",
+            "{\"petCount\": 1, \"pets\": [{\"number\": 1, \"fields\": {\"LSUse\": [65536]}}]}"),
+        buildCase("negative value",
+                  "{\"petCount\": 1, \"pets\": [{\"number\": 1, \"fields\": {\"ShinkaCond\": "
+                  "[{\"Unchi\": -1}]}}]}"),
+        buildCase("fraction",
+                  "{\"petCount\": 1, \"pets\": [{\"number\": 1, \"fields\": {\"Jumyo\": 1.5}}]}"),
+        buildCase("frame of 15 rows",
+                  "{\"petCount\": 1, \"pets\": [{\"number\": 1, \"frames\": [[\"................\","
+                  "\"................\"]]}]}"),
+        {"build to a folder that does not exist",
+         {build, in, path("no/such/dir/out.MKC")},
+         QByteArray("{\"petCount\": 1}"),
+         1,
+         true},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.json.isEmpty()) {
+            writeFile(in, c.json);
+        }
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out.isEmpty(), c.stdoutEmpty) << r.out.left(200).toStdString();
+        // Success is quiet on stderr; every failure says why there.
+        EXPECT_EQ(r.err.isEmpty(), c.exitCode == 0) << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_FALSE(QFile::exists(out)) << "a failed build left an output file";
+        }
+    }
+}
+
+TEST_F(MkcTool, DumpThenBuildGivesTheSameBytes) {
+    auto table = startupTable();
+    table->PetCount = 3;
+    for (int p = 1; p <= 3; ++p) {
+        for (int i = 2; i < ParamBytes; ++i) {
+            table->setParamByte(p, i, static_cast<std::uint8_t>((i * 37 + p * 11) & 0xFF));
+        }
+        for (int i = 0; i < ImageBytes; ++i) {
+            // Runs and literals both, so the packed streams differ in shape.
+            const int v = (i / 7) % 3 == 0 ? 0 : (i * 13 + p) & 0xFF;
+            table->setImageByte(p, i, static_cast<std::uint8_t>(v));
+        }
+    }
+    // Pet 1 has nonzero bytes where no field is named (51-74, 93-99); pet 2
+    // zeroes 51-74 and pet 3 its whole image.
+    for (int i : {51, 60, 74, 93, 99}) {
+        ASSERT_NE(table->paramByte(1, i), 0);
+    }
+    for (int i = 51; i <= 74; ++i) {
+        table->setParamByte(2, i, 0);
+    }
+    table->PetImage[3].fill(0);
+
+    const QString original = path("pets.MKC");
+    ASSERT_EQ(WriteCharaFile(original, *table), std::nullopt);
+    const QByteArray originalBytes = readFile(original);
+
+    const ToolResult dump = runTool({QStringLiteral("dump"), original});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(dump.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(doc[u"magic"].toString(), QStringLiteral("4d4b43"));
+    EXPECT_EQ(doc[u"petCount"].toInt(), 3);
+    EXPECT_EQ(doc[u"pets"][0][u"fields"][u"Weight"].toInt(), table->paramByte(1, Field::Weight));
+
+    writeFile(path("pets.json"), dump.out);
+    const ToolResult build =
+        runTool({QStringLiteral("build"), path("pets.json"), path("rebuilt.MKC")});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    EXPECT_EQ(readFile(path("rebuilt.MKC")), originalBytes);
+
+    // The magic is reported as the file has it, and always written as "MKC".
+    QByteArray otherMagic = originalBytes;
+    otherMagic.replace(0, 3, "XYZ");
+    writeFile(path("xyz.MKC"), otherMagic);
+    const ToolResult xyz = runTool({QStringLiteral("dump"), path("xyz.MKC")});
+    ASSERT_EQ(xyz.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(xyz.out)[u"magic"].toString(), QStringLiteral("58595a"));
+    writeFile(path("xyz.json"), xyz.out);
+    ASSERT_EQ(
+        runTool({QStringLiteral("build"), path("xyz.json"), path("xyz-rebuilt.MKC")}).exitCode, 0);
+    EXPECT_EQ(readFile(path("xyz-rebuilt.MKC")), originalBytes);
+}
+
+TEST_F(MkcTool, BuildAppliesFieldsAndFramesOverHex) {
+    // A frame as JSON rows, black at the given (x, y).
+    const auto frame = [](std::initializer_list<std::pair<int, int>> black) {
+        std::vector<std::string> rows(16, std::string(16, '.'));
+        for (auto [x, y] : black) {
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
+        }
+        std::string json = "[";
+        for (const std::string& row : rows) {
+            json += (json.size() > 1 ? ",\"" : "\"") + row + "\"";
+        }
+        return json + "]";
+    };
+    // Pet 2 comes first and has hex under its fields and frames; frames leave
+    // bytes 0-3 of a slot alone.
+    const std::string json =
+        R"({"petCount": 2, "magic": "000000", "pets": [
+          {"number": 2, "param": ")" +
+        std::string(200, '1') + R"(",
+           "image": ")" +
+        std::string(648, 'F') + R"(",
+           "fields": {"GetupHour": 9}, "frames": [)" +
+        frame({}) + R"(]},
+          {"number": 1,
+           "fields": {"Weight": 7, "PetNo": 513, "NoSuchField": 9,
+                      "ShinkaCond": [null, {"ShinkaPet": 258, "Unchi": 5}], "LSShinka": [300]},
+           "frames": [)" +
+        frame({{0, 0}, {15, 15}}) + ", null, null, null, null, null, null, null, " +
+        frame({{3, 9}}) + "]}]}";
+    writeFile(path("in.json"), QByteArray::fromStdString(json));
+
+    const ToolResult r = runTool({QStringLiteral("build"), path("in.json"), path("out.MKC")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+
+    auto expected = startupTable();
+    expected->PetCount = 2;
+    expected->setParamByte(1, 4, 7);
+    expected->setParamByte(1, 2, 0x01);
+    expected->setParamByte(1, 3, 0x02);
+    expected->setParamByte(1, 27, 0x02);
+    expected->setParamByte(1, 28, 0x01);
+    expected->setParamByte(1, 37, 5);
+    expected->setParamByte(1, 83, 44);
+    expected->setParamByte(1, 84, 1);
+    expected->setImageByte(1, 4, 0x01);
+    expected->setImageByte(1, 35, 0x80);
+    expected->setImageByte(1, 36 * 8 + 4 + 16 + 3, 0x02);
+    expected->PetParam[2].fill(0x11);
+    expected->setParamByte(2, 5, 9);
+    expected->PetImage[2].fill(0xFF);
+    for (int i = 4; i < 36; ++i) {
+        expected->setImageByte(2, i, 0);
+    }
+    EXPECT_EQ(readFile(path("out.MKC")), encode(*expected));
+}
+
+TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
+    auto table = startupTable();
+    table->PetCount = 2;
+    // Pet 1 sits on every edge the editor still accepts ...
+    table->setParamByte(1, Field::GetupHour, 23);
+    table->setParamByte(1, Field::Nouryoku, 10);
+    table->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
+    table->setParamByte(1, condField(0, Cond::Unchi), 7);
+    table->setParamWord(1, lsUseField(0), 2);
+    table->setParamWord(1, lsShinkaField(2), 0);
+    // ... and pet 2 steps past four of them.
+    table->setParamWord(2, Field::PetNo, 5);
+    table->setParamByte(2, Field::GetupHour, 24);
+    table->setParamByte(2, Field::Nouryoku, 11);
+    table->setParamWord(2, condField(1, Cond::ShinkaPet), 3);
+    ASSERT_EQ(WriteCharaFile(path("pets.MKC"), *table), std::nullopt);
+
+    const ToolResult r = runTool({QStringLiteral("info"), path("pets.MKC")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString text = QString::fromUtf8(r.out);
+    EXPECT_TRUE(text.contains(QStringLiteral("ペットの数: 2"))) << r.out.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("勝手にｻｳﾝﾄﾞを鳴らす")));
+    EXPECT_TRUE(text.contains(QStringLiteral("（不明な能力 11）")));
+    for (const char* warning :
+         {"ペット 2: PetNo が 5", "ペット 2: GetupHour が 24", "ペット 2: Nouryoku が 11",
+          "ペット 2: 進化条件 2 の ShinkaPet がペット 3"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(warning))) << warning;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("警告（4 件"))) << r.out.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ペット 1:")));
+}
