@@ -18,7 +18,6 @@ struct DrawCase {
 } // namespace
 
 TEST(RenderFrame, SingleBitsLandOnTheirPixels) {
-    test::ensureGuiApp();
     const DrawCase cases[] = {
         {4, 1, 0, 0}, {4, 128, 0, 7}, {20, 1, 0, 8}, {35, 128, 15, 15}, {19, 16, 15, 4},
     };
@@ -43,7 +42,6 @@ TEST(RenderFrame, SingleBitsLandOnTheirPixels) {
 }
 
 TEST(StoreFrame, SamplesOnlyExactBlackAndWritesTheHeader) {
-    test::ensureGuiApp();
     ImageBlock image{};
     image.fill(0x33);
     WorkPicture picture;
@@ -72,7 +70,6 @@ TEST(StoreFrame, SamplesOnlyExactBlackAndWritesTheHeader) {
 }
 
 TEST(WorkPicture, BackgroundAndOutsidePointsSampleAsClear) {
-    test::ensureGuiApp();
     WorkPicture picture;
     picture.reset();
     EXPECT_NE(picture.samplePoint(5, 5), 0u);

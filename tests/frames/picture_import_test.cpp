@@ -173,7 +173,6 @@ void expectFrame(const ImageBlock& image, const std::function<bool(int, int)>& b
 } // namespace
 
 TEST(PictureImport, EveryBitmapKindGivesExactlyItsBlackPixels) {
-    test::ensureGuiApp();
     struct Case {
         const char* name;
         Bmp bmp;
@@ -200,7 +199,6 @@ TEST(PictureImport, EveryBitmapKindGivesExactlyItsBlackPixels) {
 }
 
 TEST(PictureImport, OnlyPureBlackCountsAndSizesAreNotScaled) {
-    test::ensureGuiApp();
     // A 1-bit bitmap whose palette holds no black: nothing is set.
     Bmp darkBlue = makeBmp(1);
     darkBlue.index = [](int x, int y) { return patternBlack(x, y) ? 1 : 0; };
@@ -225,7 +223,6 @@ TEST(PictureImport, OnlyPureBlackCountsAndSizesAreNotScaled) {
 }
 
 TEST(PictureImport, OtherFormatsAreChosenByContent) {
-    test::ensureGuiApp();
     QImage withAlpha = patternImage(QImage::Format_ARGB32);
     withAlpha.setPixel(0, 15, qRgba(0, 0, 0, 0)); // transparent black shows the background
     struct Case {
@@ -248,7 +245,6 @@ TEST(PictureImport, OtherFormatsAreChosenByContent) {
 }
 
 TEST(PictureImport, DamagedOrUnlistedPicturesAreRefused) {
-    test::ensureGuiApp();
     const QByteArray good = makeBmp(24).bytes();
     const QByteArray goodRle = makeBmp(8, 1, rle8Pattern(false)).bytes();
     QByteArray ppm("P6 16 16 255\n");
@@ -276,7 +272,6 @@ TEST(PictureImport, DamagedOrUnlistedPicturesAreRefused) {
 }
 
 TEST(PictureImport, SkippedRunLengthPixelsTakePaletteColourZero) {
-    test::ensureGuiApp();
     // Row 0 (the bottom) paints two black pixels, then everything is skipped.
     const Bmp bmp = makeBmp(8, 1, QByteArray("\x02\x01\x00\x01", 4));
     for (int round = 0; round < 3; ++round) { // the reader's buffer would differ each time

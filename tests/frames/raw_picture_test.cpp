@@ -23,7 +23,6 @@ QByteArray rawFile(int w, int h, std::size_t dataBytes, const std::function<std:
 } // namespace
 
 TEST(RawPictureImport, FramesTakeWhatLandsOnTheGrid) {
-    test::ensureGuiApp();
     QTemporaryDir dir;
     auto distinct = [](int i) { return std::uint8_t(i * 37 + 11); };
 
@@ -66,7 +65,6 @@ TEST(RawPictureImport, FramesTakeWhatLandsOnTheGrid) {
 }
 
 TEST(RawPictureImport, DamagedFilesAreRefusedAndTheSurfaceKept) {
-    test::ensureGuiApp();
     QTemporaryDir dir;
     auto ones = [](int) { return std::uint8_t(0xFF); };
     struct Case {

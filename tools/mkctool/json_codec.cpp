@@ -1,7 +1,7 @@
 #include "tools/mkctool/json_codec.h"
 
 #include "data/field_map.h"
-#include "tools/mkctool/frame_bits.h"
+#include "frames/frame_layout.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -13,9 +13,6 @@
 #include <vector>
 
 namespace mokorin {
-
-static_assert(FrameImageBytes == ImageBytes && FrameStride == FrameBytes &&
-              FrameSlots == FrameCount);
 
 namespace {
 
@@ -72,12 +69,12 @@ QJsonObject fieldsToJson(const PetTable& t, int pet) {
 
 QJsonArray framesToJson(const ImageBlock& image) {
     QJsonArray frames;
-    for (int s = 0; s < FrameSlots; ++s) {
+    for (int s = 0; s < FrameCount; ++s) {
         QJsonArray rows;
         for (int y = 0; y < FrameSide; ++y) {
             QString row(FrameSide, White);
             for (int x = 0; x < FrameSide; ++x) {
-                if (pixelAt(image, s, x, y)) {
+                if (framePixel(image, s, x, y)) {
                     row[x] = Black;
                 }
             }
@@ -218,7 +215,7 @@ Error applyFields(const QJsonObject& fields, const QString& where, int pet, PetT
 
 // Frames change pixel bits only; each slot's width/height bytes stay.
 Error applyFrames(const QJsonValue& framesValue, const QString& where, ImageBlock& image) {
-    if (auto e = expectArray(framesValue, FrameSlots, where)) {
+    if (auto e = expectArray(framesValue, FrameCount, where)) {
         return e;
     }
     const QJsonArray frames = framesValue.toArray();
@@ -246,7 +243,7 @@ Error applyFrames(const QJsonValue& framesValue, const QString& where, ImageBloc
                     .arg(FrameSide);
             }
             for (int x = 0; x < FrameSide; ++x) {
-                setPixel(image, s, x, y, row[x] == Black);
+                setFramePixel(image, s, x, y, row[x] == Black);
             }
         }
     }
