@@ -1,0 +1,19 @@
+#include "data/module1.h"
+#include "ui/app_icon.h"
+#include "ui/japanese_translation.h"
+#include "ui/main_window.h"
+#include "ui/user_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MokorinBuilder"));
+    QApplication::setWindowIcon(mokorin::ui::appIcon());
+    mokorin::ui::installJapaneseTranslation(app);
+
+    mokorin::ui::QtUserDialogs dialogs;
+    mokorin::ui::Form1 window(mokorin::module1(), dialogs);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,75 @@
+// Renders the main window offscreen, showing a sample pet with frames, and
+// saves it as a PNG: the picture in the README is made this way.
+#include "data/module1.h"
+#include "frames/frame_layout.h"
+#include "ui/japanese_translation.h"
+#include "ui/main_window.h"
+#include "ui/user_dialogs.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+class NoDialogs : public mokorin::ui::UserDialogs {
+public:
+    std::optional<QString> openFile(QWidget*, int) override { return std::nullopt; }
+    std::optional<QString> saveFile(QWidget*, int, const QString&) override { return std::nullopt; }
+    void showError(QWidget*, const QString&) override {}
+};
+
+// A round little pet, with the frames varying a little from slot to slot.
+void drawSamplePet(mokorin::PetTable& t, int pet) {
+    static const char* Art[16] = {
+        "................", "................", ".....######.....", "...##......##...",
+        "..#..........#..", ".#............#.", ".#..##....##..#.", ".#..##....##..#.",
+        ".#............#.", ".#...#....#...#.", ".#....####....#.", "..#..........#..",
+        "...##......##...", ".....######.....", "....#......#....", "................",
+    };
+    for (int s = 0; s < mokorin::FrameCount; ++s) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const int sx = (s == 6) ? x + 1 : (s == 8) ? x - 1 : x;
+                const bool eyesClosed = (s == 4 || s == 5) && (y == 6 || y == 7);
+                const bool black = sx >= 0 && sx < 16 && Art[y][sx] == '#' && !eyesClosed;
+                mokorin::setFramePixel(t.PetImage[pet], s, x, y, black || (eyesClosed && y == 7 && (x == 4 || x == 5 || x == 10 || x == 11)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window-shot OUT.png\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    mokorin::ui::installJapaneseTranslation(app);
+    NoDialogs dialogs;
+    mokorin::Module1& doc = mokorin::module1();
+    mokorin::ui::Form1 window(doc, dialogs);
+    doc.pets.PetCount = 12;
+    window.RebuildPetLists();
+    doc.pets.CurPet = 3;
+    auto& t = doc.pets;
+    t.setParamByte(3, mokorin::Field::Weight, 24);
+    t.setParamByte(3, mokorin::Field::GetupHour, 7);
+    t.setParamByte(3, mokorin::Field::GetupMin, 30);
+    t.setParamByte(3, mokorin::Field::SleepHour, 21);
+    t.setParamByte(3, mokorin::Field::ShinkaYears, 3);
+    t.setParamByte(3, mokorin::Field::Jumyo, 12);
+    t.setParamByte(3, mokorin::Field::GetPlace, 0x29);
+    t.setParamByte(3, mokorin::Field::Nouryoku, 1);
+    t.setParamWord(3, mokorin::condField(0, mokorin::Cond::ShinkaPet), 4);
+    t.setParamWord(3, mokorin::lsShinkaField(0), 7);
+    drawSamplePet(t, 3);
+    window.ShowPet();
+    window.show();
+    QApplication::processEvents();
+    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}

@@ -1,0 +1,56 @@
+#include "ui/app_icon.h"
+
+#include <array>
+
+namespace mokorin::ui {
+
+QImage appIconPixels() {
+    static constexpr std::array<const char*, 16> Art = {
+        "................",
+        "....########....",
+        "..##oooooooo##..",
+        ".#oooooooooooo#.",
+        ".#ooowoooowooo#.",
+        "#oooo#oooo#oooo#",
+        "#oooo#oooo#oooo#",
+        "#oooooooooooooo#",
+        "#ocooooooooooco#",
+        "#oooooo##oooooo#",
+        ".#oooooooooooo#.",
+        ".#oooooooooooo#.",
+        "..##oooooooo##..",
+        "...#o##oo##o#...",
+        "...##..##..##...",
+        "................",
+    };
+    QImage image(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            QRgb c = qRgba(0, 0, 0, 0);
+            switch (Art[static_cast<std::size_t>(y)][x]) {
+            case '#': c = qRgb(40, 24, 16); break;
+            case 'o': c = qRgb(255, 214, 120); break;
+            case 'w': c = qRgb(255, 255, 255); break;
+            case 'c': c = qRgb(250, 140, 140); break;
+            default: break;
+            }
+            image.setPixel(x, y, c);
+        }
+    }
+    return image;
+}
+
+QIcon appIcon() {
+    static const QIcon icon = [] {
+        QIcon i;
+        const QImage pixels = appIconPixels();
+        for (const int side : {16, 32, 48, 64, 128}) {
+            i.addPixmap(QPixmap::fromImage(pixels.scaled(side, side, Qt::IgnoreAspectRatio,
+                                                         Qt::FastTransformation)));
+        }
+        return i;
+    }();
+    return icon;
+}
+
+} // namespace mokorin::ui

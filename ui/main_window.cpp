@@ -1,0 +1,514 @@
+#include "ui/main_window.h"
+
+#include "data/field_map.h"
+#include "frames/frame_drawing.h"
+#include "frames/frame_layout.h"
+#include "io/chara_file_io.h"
+#include "ui/num_text.h"
+#include "ui/toolkit/indexed_group.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/picture_cell.h"
+#include "ui/toolkit/select_list.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
+#include "ui/toolkit/wrapping_button.h"
+#include "ui/user_dialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <array>
+
+namespace mokorin::ui {
+
+namespace {
+
+constexpr int ClientWidth = 8490;
+constexpr int ClientHeight = 6330;
+constexpr int RowStep = 360;
+
+QString indexedName(const char* name, int k) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k);
+}
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int l, int t,
+                     int w, int h) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(QLatin1String(name));
+    placeTwips(g, l, t, w, h);
+    return g;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w,
+                  int h, bool centred = false) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    placeTwips(label, l, t, w, h);
+    return label;
+}
+
+SelectList* makeList(QWidget* parent, const QString& name, int l, int t, int w, int h) {
+    auto* list = new SelectList(parent);
+    list->setObjectName(name);
+    placeTwips(list, l, t, w, h);
+    return list;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, int l, int t,
+                        int w, int h) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    placeTwips(button, l, t, w, h);
+    return button;
+}
+
+// Row k's link between its life-stone list and its target list.
+void makeLine(QWidget* parent, const char* name, int top) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    line->setPalette(p);
+    line->setGeometry(twips(1680), twips(top) - 1, twips(2400) - twips(1680), 2);
+}
+
+} // namespace
+
+Form1::Form1(Module1& doc, UserDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), doc_(doc), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("Form1"));
+    buildMenus();
+    buildControls();
+    setUpWindow(this, QStringLiteral("もこりんキャラ作成ツール"), ClientWidth, ClientHeight);
+    resize(width(), height() + menuBar()->sizeHint().height());
+
+    // Start-up.
+    InitPets(doc_.pets);
+    doc_.DataPath.clear();
+    fillFixedLists();
+    doc_.pets.PetCount = 1;
+    RebuildPetLists();
+    doc_.pets.CurPet = 1;
+    Combo_Petnum->select(0); // runs the pet number handler: PetNo, ShowPet, focus
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildMenus() {
+    auto* mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("ファイルを開く(&O)"));
+    mnuOsave = mnuFile->addAction(QStringLiteral("ファイルを上書き保存(&V)"));
+    mnusave = mnuFile->addAction(QStringLiteral("名前を付けて保存(&E)"));
+    mnuFile->addSeparator();
+    mnupetmax = mnuFile->addAction(QStringLiteral("ペットの総数の変更(&Q)"));
+    mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(QStringLiteral("終了(&X)"));
+    auto* mnuAnime = menuBar()->addMenu(QStringLiteral("ｱﾆﾒﾁｪｯｸ"));
+    mnuAnime->setObjectName(QStringLiteral("mnuAnime"));
+    mnuView = mnuAnime->addAction(QStringLiteral("ｱﾆﾒｰｼｮﾝ表示"));
+    auto* mnuV = menuBar()->addMenu(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    mnuV->setObjectName(QStringLiteral("mnuV"));
+    mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+
+    const std::array<std::pair<QAction*, const char*>, 7> names = {{
+        {mnuOpen, "mnuOpen"}, {mnuOsave, "mnuOsave"}, {mnusave, "mnusave"},
+        {mnupetmax, "mnupetmax"}, {mnuExit, "mnuExit"}, {mnuView, "mnuView"},
+        {mnuVersion, "mnuVersion"},
+    }};
+    for (const auto& [action, name] : names) {
+        action->setObjectName(QLatin1String(name));
+    }
+    connect(mnuOpen, &QAction::triggered, this, &Form1::onOpen);
+    connect(mnuOsave, &QAction::triggered, this, &Form1::onOverwriteSave);
+    connect(mnusave, &QAction::triggered, this, &Form1::onSaveAs);
+    connect(mnuExit, &QAction::triggered, this, &Form1::close);
+}
+
+void Form1::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFont(japaneseFont());
+    setCentralWidget(client);
+
+    makeLabel(client, QStringLiteral("Label10"), QStringLiteral("ペット番号"), 150, 180, 855, 255);
+    Combo_Petnum = makeList(client, QStringLiteral("Combo_Petnum"), 1080, 120, 855, 315);
+    Command4 = makeButton(client, QStringLiteral("Command4"), QStringLiteral("▲"), 1080, 480, 375, 255);
+    Command5 = makeButton(client, QStringLiteral("Command5"), QStringLiteral("▼"), 1560, 480, 375, 255);
+
+    auto* Frame6 = makeFrame(client, "Frame6", QStringLiteral("基本体重"), 120, 840, 1935, 735);
+    makeLabel(Frame6, QStringLiteral("Label19"), QStringLiteral("体重"), 360, 300, 615, 255);
+    Combo_Weight = makeList(Frame6, QStringLiteral("Combo_Weight"), 960, 240, 735, 300);
+
+    auto* Frame3 = makeFrame(client, "Frame3", QStringLiteral("睡眠パラメータ"), 2160, 240, 3015, 1335);
+    makeLabel(Frame3, QStringLiteral("Label24"), QStringLiteral("起きる時間"), 90, 420, 975, 255);
+    Combo_GetupHour = makeList(Frame3, QStringLiteral("Combo_GetupHour"), 1080, 360, 615, 300);
+    makeLabel(Frame3, QStringLiteral("Label30"), QStringLiteral("時"), 1740, 420, 255, 255);
+    Combo_GetupMin = makeList(Frame3, QStringLiteral("Combo_GetupMin"), 2040, 360, 615, 300);
+    makeLabel(Frame3, QStringLiteral("Label29"), QStringLiteral("分"), 2670, 450, 255, 255);
+    makeLabel(Frame3, QStringLiteral("Label23"), QStringLiteral("寝る時間"), 150, 870, 855, 255);
+    Combo_SleepHour = makeList(Frame3, QStringLiteral("Combo_SleepHour"), 1080, 840, 615, 300);
+    makeLabel(Frame3, QStringLiteral("Label28"), QStringLiteral("時"), 1740, 900, 255, 255);
+    Combo_SleepMin = makeList(Frame3, QStringLiteral("Combo_SleepMin"), 2040, 840, 615, 300);
+    makeLabel(Frame3, QStringLiteral("Label25"), QStringLiteral("分"), 2670, 900, 255, 255);
+
+    auto* Frame1 = makeFrame(client, "Frame1", QStringLiteral("進化パラメータ"), 120, 1680, 5055, 4575);
+    makeLabel(Frame1, QStringLiteral("Label26"), QStringLiteral("進化年齢"), 180, 360, 855, 255);
+    Combo_ShinkaYears = makeList(Frame1, QStringLiteral("Combo_ShinkaYears"), 240, 600, 735, 300);
+    makeLabel(Frame1, QStringLiteral("Label12"), QStringLiteral("寿命"), 1320, 360, 495, 255);
+    Combo_Jumyo = makeList(Frame1, QStringLiteral("Combo_Jumyo"), 1200, 600, 735, 300);
+
+    auto* Frame2 = makeFrame(Frame1, "Frame2", QStringLiteral("進化のしやすさ"), 120, 960, 2055, 1575);
+    makeLabel(Frame2, QStringLiteral("Label22"), QStringLiteral("前"), 840, 390, 255, 255);
+    Combo_ShinkaRitsu1 = makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu1"), 1200, 360, 735, 300);
+    makeLabel(Frame2, QStringLiteral("Label21"), QStringLiteral("進化の年齢"), 90, 780, 1215, 255);
+    Combo_ShinkaRitsu2 = makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu2"), 1200, 720, 735, 300);
+    makeLabel(Frame2, QStringLiteral("Label27"), QStringLiteral("後"), 840, 1140, 255, 255);
+    Combo_ShinkaRitsu3 = makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu3"), 1200, 1080, 735, 300);
+
+    auto* Frame7 = makeFrame(Frame1, "Frame7", QStringLiteral("進化条件"), 2280, 600, 2655, 1935);
+    makeLabel(Frame7, QStringLiteral("Label37"), QStringLiteral("進化するﾍﾟｯﾄ番号"), 120, 240, 735, 375, true);
+    makeLabel(Frame7, QStringLiteral("Label38"), QStringLiteral("ペット番号にジャンプ"), 1080, 240, 975, 375, true);
+    for (int k = 0; k < ConditionCount; ++k) {
+        Combo_ShinkaType.push_back(
+            makeList(Frame7, indexedName("Combo_ShinkaType", k), 120, 720 + RowStep * k, 855, 300));
+        Command_ShinkaType.push_back(makeButton(Frame7, indexedName("Command_ShinkaType", k),
+                                                QStringLiteral("GO"), 1200, 720 + RowStep * k, 735, 255));
+    }
+    Command1 = new WrappingButton(QStringLiteral("条件設定"), Frame7);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    placeTwips(Command1, 2160, 720, 375, 975);
+
+    auto* Frame9 = makeFrame(Frame1, "Frame9", QStringLiteral("ライフストーンによる進化"), 120, 2640, 4815, 1815);
+    makeLabel(Frame9, QStringLiteral("Label39"), QStringLiteral("使用ライフストーン番号"), 240, 240, 1575, 375, true);
+    makeLabel(Frame9, QStringLiteral("Label42"), QStringLiteral("進化..."), 1800, 480, 615, 255);
+    makeLabel(Frame9, QStringLiteral("Label40"), QStringLiteral("進化するﾍﾟｯﾄ番号"), 2520, 240, 735, 375, true);
+    makeLabel(Frame9, QStringLiteral("Label41"), QStringLiteral("ペット番号にジャンプ"), 3420, 240, 975, 375, true);
+    for (int k = 0; k < LifeStoneSlots; ++k) {
+        Combo_LSUse.push_back(makeList(Frame9, indexedName("Combo_LSUse", k), 720, 720 + RowStep * k, 855, 300));
+        Combo_LSShinka.push_back(
+            makeList(Frame9, indexedName("Combo_LSShinka", k), 2520, 720 + RowStep * k, 855, 300));
+        Command_LSShinka.push_back(makeButton(Frame9, indexedName("Command_LSShinka", k),
+                                              QStringLiteral("GO"), 3600, 720 + RowStep * k, 615, 255));
+    }
+    makeLine(Frame9, "Line1", 960);
+    makeLine(Frame9, "Line3", 1320);
+    makeLine(Frame9, "Line2", 1680);
+
+    auto* Frame4 = makeFrame(client, "Frame4", QStringLiteral("ペットの画像"), 5280, 240, 3135, 3015);
+    struct CellPlace {
+        int l, t, side, capL, capT, capW;
+        const char* label;
+    };
+    static constexpr std::array<CellPlace, FrameCount> Cells = {{
+        {240, 360, 545, 240, 960, 615, "Label35"},
+        {1262, 360, 540, 1200, 960, 735, "Label34"},
+        {2280, 360, 540, 2400, 960, 375, "Label33"},
+        {240, 1200, 540, 330, 1770, 495, "Label32"},
+        {1260, 1200, 540, 1290, 1800, 615, "Label31"},
+        {2280, 1200, 540, 2280, 1800, 615, "Label18"},
+        {240, 2040, 540, 240, 2640, 615, "Label17"},
+        {1260, 2040, 540, 1230, 2640, 615, "Label16"},
+        {2280, 2040, 540, 2280, 2640, 615, "Label15"},
+    }};
+    for (int s = 0; s < FrameCount; ++s) {
+        const CellPlace& c = Cells[static_cast<std::size_t>(s)];
+        auto* cell = new PictureCell(Frame4);
+        cell->setObjectName(indexedName("Image_Pet", s));
+        cell->setCursor(Qt::PointingHandCursor);
+        placeTwips(cell, c.l, c.t, c.side, c.side);
+        Image_Pet.push_back(cell);
+        makeLabel(Frame4, QLatin1String(c.label),
+                  QString::fromUtf8(FrameCaption[static_cast<std::size_t>(s)].data(),
+                                    static_cast<qsizetype>(FrameCaption[static_cast<std::size_t>(s)].size())),
+                  c.capL, c.capT, c.capW, 255);
+    }
+
+    auto* Frame5 = makeFrame(client, "Frame5", QStringLiteral("捕獲設定"), 5400, 3360, 2895, 1815);
+    makeLabel(Frame5, QStringLiteral("Label36"), QStringLiteral("捕まる確率"), 570, 300, 975, 255);
+    Combo_GetRitsu = makeList(Frame5, QStringLiteral("Combo_GetRitsu"), 1680, 240, 855, 300);
+    makeLabel(Frame5, QStringLiteral("Label14"), QStringLiteral("捕まる島の場所"), 720, 720, 1335, 255);
+    struct BoxPlace {
+        const char* caption;
+        int l, t, w, h;
+    };
+    static constexpr std::array<BoxPlace, PlaceCount> Boxes = {{
+        {"西半島", 240, 960, 1095, 255},
+        {"西海岸", 240, 1200, 975, 255},
+        {"もこ湾", 240, 1440, 1095, 255},
+        {"ｼﾞｬﾝｸﾞﾙ", 1680, 960, 975, 180},
+        {"東半島", 1680, 1200, 975, 255},
+        {"東海岸", 1680, 1440, 975, 255},
+    }};
+    for (int k = 0; k < PlaceCount; ++k) {
+        const BoxPlace& b = Boxes[static_cast<std::size_t>(k)];
+        auto* box = new QCheckBox(QString::fromUtf8(b.caption), Frame5);
+        box->setObjectName(indexedName("Check", k));
+        placeTwips(box, b.l, b.t, b.w, b.h);
+        Check.push_back(box);
+    }
+
+    auto* Frame8 = makeFrame(client, "Frame8", QStringLiteral("ペットの能力"), 5280, 5280, 3135, 975);
+    makeLabel(Frame8, QStringLiteral("Label13"), QStringLiteral("ゲットチャンス"), 360, 270, 1215, 255);
+    Combo_GetChance = makeList(Frame8, QStringLiteral("Combo_GetChance"), 1680, 240, 855, 300);
+    makeLabel(Frame8, QStringLiteral("Label20"), QStringLiteral("能力"), 120, 630, 495, 255);
+    Combo_Nouryoku = makeList(Frame8, QStringLiteral("Combo_Nouryoku"), 600, 600, 2415, 315);
+
+    fixedLists_ = {
+        {Combo_Weight, Field::Weight},           {Combo_GetupHour, Field::GetupHour},
+        {Combo_GetupMin, Field::GetupMin},       {Combo_SleepHour, Field::SleepHour},
+        {Combo_SleepMin, Field::SleepMin},       {Combo_GetRitsu, Field::GetRitsu},
+        {Combo_ShinkaYears, Field::ShinkaYears}, {Combo_ShinkaRitsu1, Field::ShinkaRitsu1},
+        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2}, {Combo_ShinkaRitsu3, Field::ShinkaRitsu3},
+        {Combo_Jumyo, Field::Jumyo},             {Combo_GetChance, Field::GetChance},
+        {Combo_Nouryoku, Field::Nouryoku},
+    };
+
+    connect(Combo_Petnum, &SelectList::selectionChanged, this, &Form1::onPetNumber);
+    for (const FixedList& f : fixedLists_) {
+        const int field = f.field;
+        connect(f.list, &SelectList::selectionChanged, this,
+                [this, field](int index) { onFixedList(field, index); });
+    }
+    connectIndexed(Combo_ShinkaType, &SelectList::selectionChanged, this, &Form1::onShinkaType);
+    connectIndexed(Combo_LSUse, &SelectList::selectionChanged, this, &Form1::onLSUse);
+    connectIndexed(Combo_LSShinka, &SelectList::selectionChanged, this, &Form1::onLSShinka);
+    connectIndexed(Check, &QCheckBox::toggled, this, &Form1::onCheck);
+    connectIndexed(Command_ShinkaType, &QPushButton::clicked, this,
+                   [](Form1* self, int k, bool) { self->onGoShinkaType(k); });
+    connectIndexed(Command_LSShinka, &QPushButton::clicked, this,
+                   [](Form1* self, int k, bool) { self->onGoLSShinka(k); });
+    connectIndexed(Image_Pet, &PictureCell::clicked, this, &Form1::onFrameCellClicked);
+    connect(Command4, &QPushButton::clicked, this, &Form1::onPrevious);
+    connect(Command5, &QPushButton::clicked, this, &Form1::onNext);
+}
+
+void Form1::fillFixedLists() {
+    const QStringList upTo255 = numTexts(0, 255);
+    const QStringList upTo99 = upTo255.mid(0, 100);
+    for (SelectList* l : {Combo_GetChance, Combo_Weight, Combo_ShinkaRitsu1, Combo_ShinkaRitsu2,
+                          Combo_ShinkaRitsu3, Combo_GetRitsu}) {
+        l->setEntries(upTo255);
+    }
+    Combo_Jumyo->setEntries(upTo99);
+    Combo_ShinkaYears->setEntries(upTo99);
+    Combo_GetupHour->setEntries(upTo255.mid(0, 24));
+    Combo_SleepHour->setEntries(upTo255.mid(0, 24));
+    Combo_GetupMin->setEntries(upTo255.mid(0, 60));
+    Combo_SleepMin->setEntries(upTo255.mid(0, 60));
+    QStringList abilities;
+    for (const std::string_view text : NouryokuText) {
+        abilities << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    Combo_Nouryoku->setEntries(abilities);
+}
+
+void Form1::RebuildPetLists() {
+    const int n = doc_.pets.PetCount;
+    const QStringList withZero = numTexts(0, n);
+    const QStringList pets = withZero.mid(1);
+    Combo_Petnum->setEntries(pets);
+    for (int k = 0; k < ConditionCount; ++k) {
+        Combo_ShinkaType[static_cast<std::size_t>(k)]->setEntries(withZero);
+    }
+    for (int k = 0; k < LifeStoneSlots; ++k) {
+        Combo_LSUse[static_cast<std::size_t>(k)]->setEntries(pets);
+        Combo_LSShinka[static_cast<std::size_t>(k)]->setEntries(pets);
+    }
+}
+
+void Form1::ShowPet() {
+    PetTable& t = doc_.pets;
+    // Values a list cannot show (possible only from a file) show no
+    // selection, and the stored byte keeps its value.
+    Combo_Petnum->select(t.CurPet - 1);
+    for (const FixedList& f : fixedLists_) {
+        f.list->select(t.paramByte(t.CurPet, f.field));
+    }
+    for (int k = 0; k < ConditionCount; ++k) {
+        Combo_ShinkaType[static_cast<std::size_t>(k)]->select(
+            t.paramWord(t.CurPet, condField(k, Cond::ShinkaPet)));
+    }
+    for (int k = 0; k < LifeStoneSlots; ++k) {
+        Combo_LSUse[static_cast<std::size_t>(k)]->select(t.paramWord(t.CurPet, lsUseField(k)) - 1);
+    }
+    for (int k = 0; k < LifeStoneSlots; ++k) {
+        Combo_LSShinka[static_cast<std::size_t>(k)]->select(t.paramWord(t.CurPet, lsShinkaField(k)) - 1);
+    }
+    for (int b = 0; b < PlaceCount; ++b) {
+        Check[static_cast<std::size_t>(5 - b)]->setChecked((t.paramByte(t.CurPet, Field::GetPlace) >> b) & 1);
+    }
+    for (int s = 0; s < FrameCount; ++s) {
+        Image_Pet[static_cast<std::size_t>(s)]->setPicture(RenderFrame(Picture1, t.PetImage[t.CurPet], s));
+    }
+}
+
+void Form1::showAndFocusPetNumber() {
+    if (!isVisible() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        show();
+    }
+    Combo_Petnum->setFocus();
+}
+
+void Form1::onPetNumber(int index) {
+    if (index < 0) {
+        return;
+    }
+    PetTable& t = doc_.pets;
+    t.CurPet = static_cast<std::int16_t>(index + 1);
+    t.setParamWord(t.CurPet, Field::PetNo, static_cast<std::uint16_t>(t.CurPet));
+    ShowPet();
+    showAndFocusPetNumber();
+}
+
+void Form1::onFixedList(int field, int index) {
+    if (index >= 0) {
+        doc_.pets.setParamByte(doc_.pets.CurPet, field, static_cast<std::uint8_t>(index));
+    }
+}
+
+void Form1::onShinkaType(int k, int index) {
+    if (index >= 0) {
+        doc_.pets.setParamWord(doc_.pets.CurPet, condField(k, Cond::ShinkaPet), static_cast<std::uint16_t>(index));
+    }
+}
+
+void Form1::onLSUse(int k, int index) {
+    if (index >= 0) {
+        doc_.pets.setParamWord(doc_.pets.CurPet, lsUseField(k), static_cast<std::uint16_t>(index + 1));
+    }
+}
+
+void Form1::onLSShinka(int k, int index) {
+    if (index >= 0) {
+        doc_.pets.setParamWord(doc_.pets.CurPet, lsShinkaField(k), static_cast<std::uint16_t>(index + 1));
+    }
+}
+
+void Form1::onCheck(int k, bool checked) {
+    PetTable& t = doc_.pets;
+    const std::uint8_t w = placeBit(k);
+    const std::uint8_t kept = t.paramByte(t.CurPet, Field::GetPlace) & static_cast<std::uint8_t>(~w);
+    t.setParamByte(t.CurPet, Field::GetPlace, static_cast<std::uint8_t>(kept | (checked ? w : 0)));
+}
+
+void Form1::onPrevious() {
+    PetTable& t = doc_.pets;
+    if (t.CurPet >= 2) {
+        --t.CurPet;
+        ShowPet();
+        showAndFocusPetNumber();
+    }
+}
+
+void Form1::onNext() {
+    PetTable& t = doc_.pets;
+    if (t.CurPet < t.PetCount) {
+        ++t.CurPet;
+        ShowPet();
+        showAndFocusPetNumber();
+    }
+}
+
+void Form1::goToPetShownIn(const SelectList* list) {
+    // Follows the list's text; with no selection there is nothing to follow.
+    const double n = leadingNumber(list->shownText());
+    if (n < 1 || n > doc_.pets.PetCount) {
+        return;
+    }
+    doc_.pets.CurPet = static_cast<std::int16_t>(n);
+    ShowPet();
+    showAndFocusPetNumber();
+}
+
+void Form1::onGoShinkaType(int k) { goToPetShownIn(Combo_ShinkaType[static_cast<std::size_t>(k)]); }
+void Form1::onGoLSShinka(int k) { goToPetShownIn(Combo_LSShinka[static_cast<std::size_t>(k)]); }
+
+void Form1::onFrameCellClicked(int slot) {
+    doc_.SelPath.clear();
+    const auto path = dialogs_.openFile(this, FilterPictures);
+    if (!path) {
+        return;
+    }
+    doc_.SelPath = path->toStdString();
+    if (!LoadPictureFile(*path, Picture1)) {
+        doc_.SelPath.clear(); // unreadable pictures are ignored without a message
+        return;
+    }
+    StoreFrame(Picture1, doc_.pets.PetImage[doc_.pets.CurPet], slot);
+    Image_Pet[static_cast<std::size_t>(slot)]->setPicture(Picture1.image());
+}
+
+bool Form1::ReadCharaFile() {
+    doc_.SelPath.clear();
+    const auto path = dialogs_.openFile(this, FilterCharaFiles);
+    if (!path) {
+        return false;
+    }
+    doc_.SelPath = path->toStdString();
+    if (const auto reason = ReadCharaFileFrom(*path, doc_)) {
+        dialogs_.showError(this, QStringLiteral("ファイル「%1」を開けませんでした。\n%2")
+                                     .arg(QFileInfo(*path).fileName(), *reason));
+        return false;
+    }
+    return true;
+}
+
+void Form1::onOpen() {
+    if (!ReadCharaFile()) {
+        return;
+    }
+    RebuildPetLists();
+    doc_.pets.CurPet = 1;
+    ShowPet();
+    showAndFocusPetNumber();
+}
+
+void Form1::saveTo(const QString& path) {
+    if (const auto reason = WriteCharaFile(path, doc_.pets)) {
+        dialogs_.showError(this, QStringLiteral("ファイル「%1」に保存できませんでした。"
+                                                "元のファイルは変更されていません。\n%2")
+                                     .arg(QFileInfo(path).fileName(), *reason));
+    }
+}
+
+void Form1::onSaveAs() {
+    const auto path = dialogs_.saveFile(this, FilterCharaFiles, QString::fromStdString(doc_.DataPath));
+    if (!path) {
+        return;
+    }
+    doc_.SelPath = path->toStdString();
+    saveTo(*path);
+}
+
+void Form1::onOverwriteSave() {
+    if (doc_.DataPath.empty()) {
+        onSaveAs();
+        return;
+    }
+    saveTo(QString::fromStdString(doc_.DataPath));
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (!mayClose(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Ends the program at once, with every other window; nothing is asked.
+    QCoreApplication::quit();
+}
+
+} // namespace mokorin::ui

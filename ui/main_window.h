@@ -1,0 +1,114 @@
+#pragma once
+// The main editor window (Form1): one pet at a time, every field written
+// into the pet table the moment its control changes.
+
+#include "data/module1.h"
+#include "frames/work_picture.h"
+
+#include <QMainWindow>
+
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+
+namespace mokorin::ui {
+
+class PictureCell;
+class SelectList;
+class UserDialogs;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the start-up step: defaults for every pet, lists filled, pet 1
+    // shown with the focus on the pet number.
+    Form1(Module1& doc, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Sets every control from the current pet and draws its nine frames.
+    void ShowPet();
+    // Refills the ten pet-number lists for the current PetCount; selects nothing.
+    void RebuildPetLists();
+    // Makes the window visible and gives the pet number list the focus.
+    void showAndFocusPetNumber();
+
+    Module1& document() { return doc_; }
+    SelectList* petNumberList() const { return Combo_Petnum; }
+    const PictureCell* frameCell(int slot) const { return Image_Pet[static_cast<std::size_t>(slot)]; }
+
+    QAction* mnuOpen = nullptr;
+    QAction* mnuOsave = nullptr;
+    QAction* mnusave = nullptr;
+    QAction* mnupetmax = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuView = nullptr;
+    QAction* mnuVersion = nullptr;
+    QPushButton* Command1 = nullptr; // 条件設定
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct FixedList {
+        SelectList* list;
+        int field;
+    };
+
+    void buildControls();
+    void buildMenus();
+    void fillFixedLists();
+
+    // Handlers
+    void onPetNumber(int index);
+    void onFixedList(int field, int index);
+    void onShinkaType(int k, int index);
+    void onLSUse(int k, int index);
+    void onLSShinka(int k, int index);
+    void onCheck(int k, bool checked);
+    void onPrevious();
+    void onNext();
+    void onGoShinkaType(int k);
+    void onGoLSShinka(int k);
+    void goToPetShownIn(const SelectList* list);
+    void onFrameCellClicked(int slot);
+    void onOpen();
+    void onOverwriteSave();
+    void onSaveAs();
+
+    bool ReadCharaFile();
+    void saveTo(const QString& path);
+
+    Module1& doc_;
+    UserDialogs& dialogs_;
+    WorkPicture Picture1;
+
+    SelectList* Combo_Petnum = nullptr;
+    QPushButton* Command4 = nullptr; // ▲
+    QPushButton* Command5 = nullptr; // ▼
+    SelectList* Combo_Weight = nullptr;
+    SelectList* Combo_GetupHour = nullptr;
+    SelectList* Combo_GetupMin = nullptr;
+    SelectList* Combo_SleepHour = nullptr;
+    SelectList* Combo_SleepMin = nullptr;
+    SelectList* Combo_GetRitsu = nullptr;
+    SelectList* Combo_ShinkaYears = nullptr;
+    SelectList* Combo_ShinkaRitsu1 = nullptr;
+    SelectList* Combo_ShinkaRitsu2 = nullptr;
+    SelectList* Combo_ShinkaRitsu3 = nullptr;
+    SelectList* Combo_Jumyo = nullptr;
+    SelectList* Combo_GetChance = nullptr;
+    SelectList* Combo_Nouryoku = nullptr;
+    std::vector<SelectList*> Combo_ShinkaType;
+    std::vector<QPushButton*> Command_ShinkaType;
+    std::vector<SelectList*> Combo_LSUse;
+    std::vector<SelectList*> Combo_LSShinka;
+    std::vector<QPushButton*> Command_LSShinka;
+    std::vector<QCheckBox*> Check;
+    std::vector<PictureCell*> Image_Pet;
+    std::vector<FixedList> fixedLists_; // in the order ShowPet sets them
+};
+
+} // namespace mokorin::ui

@@ -1,0 +1,29 @@
+#pragma once
+// A picture cell: shows its picture stretched to its size with sharp pixels,
+// inside a single-line border, and reports clicks.
+
+#include <QFrame>
+#include <QImage>
+
+namespace mokorin::ui {
+
+class PictureCell : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureCell(QWidget* parent = nullptr);
+
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+} // namespace mokorin::ui

@@ -1,0 +1,84 @@
+#include "ui/toolkit/select_list.h"
+
+#include <QLineEdit>
+
+namespace mokorin::ui {
+
+SelectList::SelectList(QWidget* parent) : QComboBox(parent) {
+    // Measuring every entry to size the list costs more than filling it.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(3);
+    setMaxVisibleItems(16);
+    // The lists are narrow: a slim arrow leaves room for three digits.
+    setStyleSheet(QStringLiteral("QComboBox { padding-left: 2px; padding-right: 0px; }"
+                                 "QComboBox::drop-down { width: 13px; }"));
+    connect(this, &QComboBox::currentIndexChanged, this, &SelectList::onCurrentIndexChanged);
+}
+
+template <typename F> void SelectList::quietly(F&& change) {
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    change();
+    // QComboBox selects the first entry when an empty list gets entries.
+    if (shown_ == -1 && currentIndex() != -1) {
+        setCurrentIndex(-1);
+    }
+    if (isEditable() && currentIndex() == -1) {
+        lineEdit()->clear();
+    }
+    shown_ = currentIndex();
+    quiet_ = wasQuiet;
+}
+
+void SelectList::setEntries(const QStringList& entries) {
+    quietly([&] {
+        QComboBox::clear();
+        shown_ = -1;
+        addItems(entries);
+    });
+}
+
+void SelectList::appendEntries(const QStringList& entries) {
+    quietly([&] { addItems(entries); });
+}
+
+void SelectList::clearEntries() {
+    quietly([&] {
+        QComboBox::clear();
+        shown_ = -1;
+    });
+}
+
+void SelectList::select(int index) {
+    if (index < -1 || index >= count()) {
+        index = -1;
+    }
+    setCurrentIndex(index);
+    if (index == -1 && isEditable()) {
+        lineEdit()->clear();
+    }
+}
+
+void SelectList::onCurrentIndexChanged(int index) {
+    if (quiet_ || index == shown_) {
+        return;
+    }
+    shown_ = index;
+    emit selectionChanged(index);
+}
+
+void SelectList::setTypingAllowed(bool allowed) {
+    setEditable(allowed);
+    if (allowed) {
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        // Enter in the edit field must not pick a matching entry.
+        disconnect(lineEdit(), &QLineEdit::returnPressed, nullptr, nullptr);
+        connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+            quietly([] {});
+            setEditText(shownText());
+        });
+    }
+}
+
+} // namespace mokorin::ui

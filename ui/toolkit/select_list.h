@@ -1,0 +1,44 @@
+#pragma once
+// A drop-down list whose selection event follows one rule: it fires whenever
+// the selected index changes, whether the user picked an entry or the program
+// set the index, at once and nested inside the step that set it. Setting the
+// index it already has, clearing the list and appending entries fire nothing,
+// and a list that gets entries keeps having no selection until one is made.
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace mokorin::ui {
+
+class SelectList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit SelectList(QWidget* parent = nullptr);
+
+    // Replaces all entries in one step; afterwards nothing is selected.
+    void setEntries(const QStringList& entries);
+    void appendEntries(const QStringList& entries);
+    void clearEntries();
+
+    // -1 for no selection. Fires selectionChanged when the index changes.
+    void select(int index);
+    int selected() const { return currentIndex(); }
+    // The text the list shows ("" with no selection).
+    QString shownText() const { return currentIndex() < 0 ? QString() : itemText(currentIndex()); }
+
+    // Editable lists show an edit field whose typed text is never read and
+    // never chosen: only picking an entry changes the selection.
+    void setTypingAllowed(bool allowed);
+
+signals:
+    void selectionChanged(int index);
+
+private:
+    void onCurrentIndexChanged(int index);
+    template <typename F> void quietly(F&& change);
+
+    int shown_ = -1;
+    bool quiet_ = false;
+};
+
+} // namespace mokorin::ui

@@ -1,0 +1,18 @@
+#pragma once
+// What every window of the program shares: a disabled window takes no input,
+// its close box included; secondary windows centre themselves on the screen.
+
+#include <QWidget>
+
+namespace mokorin::ui {
+
+// Call at the top of closeEvent(): false means the close must be ignored.
+bool mayClose(const QWidget* window);
+
+// top = (screen height - window height) / 2, left likewise.
+void centreOnScreen(QWidget* window);
+
+// Gives the window a fixed client area in twips and the program's icon.
+void setUpWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
+
+} // namespace mokorin::ui

@@ -1,0 +1,82 @@
+#include "ui/user_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace mokorin::ui {
+
+namespace {
+
+// "*.MKC" -> "*.[mM][kK][cC]"; "*.*" means every file.
+QString caseFreePattern(const QString& pattern) {
+    if (pattern == QLatin1String("*.*")) {
+        return QStringLiteral("*");
+    }
+    QString out;
+    for (const QChar c : pattern) {
+        if (c.isLetter()) {
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<QString> runDialog(QFileDialog& dialog, int filterIndex) {
+    const QStringList filters = dialogNameFilters();
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Show the labels only; the case-free patterns stay behind them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size()) {
+        dialog.selectNameFilter(filters[filterIndex - 1]);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+QStringList dialogNameFilters() {
+    const QStringList parts = FileFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            patterns << caseFreePattern(p);
+        }
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters;
+}
+
+std::optional<QString> QtUserDialogs::openFile(QWidget* parent, int filterIndex) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runDialog(dialog, filterIndex);
+}
+
+std::optional<QString> QtUserDialogs::saveFile(QWidget* parent, int filterIndex,
+                                               const QString& initialPath) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension still shows under "*.MKC" later.
+    dialog.setDefaultSuffix(QStringLiteral("MKC"));
+    if (!initialPath.isEmpty()) {
+        dialog.selectFile(initialPath);
+    }
+    return runDialog(dialog, filterIndex);
+}
+
+void QtUserDialogs::showError(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("もこりんキャラ作成ツール"), text);
+}
+
+} // namespace mokorin::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The file dialogs and error messages of the main window, behind an
+// interface so that tests can script them.
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace mokorin::ui {
+
+// Label and pattern pairs, separated by "|"; index 1 = character files,
+// 2 = pictures, 3 = all files.
+inline const QString FileFilter = QStringLiteral(
+    "キャラファイル(*.MKC)|*.MKC|画像ﾌｧｲﾙ(*.bmp,*.mmp)|*.bmp;*.mmp|すべてのﾌｧｲﾙ(*.*)|*.*");
+inline constexpr int FilterCharaFiles = 1;
+inline constexpr int FilterPictures = 2;
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+    // An existing file, or nothing when the user cancelled.
+    virtual std::optional<QString> openFile(QWidget* parent, int filterIndex) = 0;
+    // A file to write; the user has agreed to overwrite an existing one.
+    virtual std::optional<QString> saveFile(QWidget* parent, int filterIndex,
+                                            const QString& initialPath) = 0;
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+};
+
+// The real dialogs.
+class QtUserDialogs : public UserDialogs {
+public:
+    std::optional<QString> openFile(QWidget* parent, int filterIndex) override;
+    std::optional<QString> saveFile(QWidget* parent, int filterIndex,
+                                    const QString& initialPath) override;
+    void showError(QWidget* parent, const QString& text) override;
+};
+
+// QFileDialog name filters for FileFilter: labels exactly as written, and
+// patterns that match regardless of case ("pets.mkc" shows under "*.MKC").
+QStringList dialogNameFilters();
+
+} // namespace mokorin::ui
