@@ -1,0 +1,325 @@
+#include "ui/main_window.h"
+
+#include "data/chara_file.h"
+#include "frames/frame_layout.h"
+#include "ui/toolkit/picture_cell.h"
+#include "ui/toolkit/select_list.h"
+
+#include "scripted_dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace mokorin;
+using ui::SelectList;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QByteArray toBytes(const std::vector<std::uint8_t>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Module1> doc = std::make_unique<Module1>();
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<ui::Form1> window;
+    QTemporaryDir dir;
+
+    void SetUp() override {
+        window = std::make_unique<ui::Form1>(*doc, dialogs);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    PetTable& pets() { return doc->pets; }
+
+    template <typename T = SelectList> T* find(const QString& name) {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void click(const QString& button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+
+    // A character file of `count` pets, each with its own weight and PetNo,
+    // written from a table prepared by `prepare`.
+    QString makeFile(const QString& name, int count, const std::function<void(PetTable&)>& prepare = {}) {
+        auto t = std::make_unique<PetTable>();
+        InitPets(*t);
+        t->PetCount = static_cast<std::int16_t>(count);
+        for (int p = 1; p <= count; ++p) {
+            t->setParamByte(p, Field::Weight, static_cast<std::uint8_t>(p));
+            t->setParamWord(p, Field::PetNo, static_cast<std::uint16_t>(p));
+        }
+        if (prepare) prepare(*t);
+        const QString path = dir.filePath(name);
+        writeFile(path, toBytes(EncodeCharaFile(*t)));
+        return path;
+    }
+    void open(const QString& path) {
+        dialogs.openAnswers.push_back(path);
+        window->mnuOpen->trigger();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartUpState) {
+    EXPECT_EQ(pets().PetCount, 1);
+    EXPECT_EQ(pets().CurPet, 1);
+    EXPECT_EQ(find("Combo_Petnum")->count(), 1);
+    EXPECT_EQ(find("Combo_Petnum")->shownText(), QStringLiteral(" 1"));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(find(QStringLiteral("Combo_ShinkaType(%1)").arg(k))->count(), 2);
+        EXPECT_EQ(find(QStringLiteral("Combo_ShinkaType(%1)").arg(k))->shownText(), QStringLiteral(" 0"));
+        EXPECT_EQ(find(QStringLiteral("Combo_LSUse(%1)").arg(k))->shownText(), QStringLiteral(" 1"));
+        EXPECT_EQ(find(QStringLiteral("Combo_LSShinka(%1)").arg(k))->shownText(), QStringLiteral(" 1"));
+    }
+    for (const char* name : {"Combo_Weight", "Combo_GetupHour", "Combo_GetupMin", "Combo_SleepHour",
+                             "Combo_SleepMin", "Combo_GetRitsu", "Combo_ShinkaYears", "Combo_ShinkaRitsu1",
+                             "Combo_ShinkaRitsu2", "Combo_ShinkaRitsu3", "Combo_Jumyo", "Combo_GetChance"}) {
+        EXPECT_EQ(find(QLatin1String(name))->shownText(), QStringLiteral(" 0")) << name;
+    }
+    EXPECT_EQ(find("Combo_Weight")->count(), 256);
+    EXPECT_EQ(find("Combo_GetupMin")->count(), 60);
+    EXPECT_EQ(find("Combo_Nouryoku")->shownText(), QStringLiteral("なにもしない"));
+    for (int k = 0; k < 6; ++k) EXPECT_FALSE(find<QCheckBox>(QStringLiteral("Check(%1)").arg(k))->isChecked());
+    EXPECT_EQ(pets().paramWord(1, Field::PetNo), 1);
+    EXPECT_EQ(QApplication::focusWidget(), find("Combo_Petnum"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("もこりんキャラ作成ツール"));
+    EXPECT_FALSE(window->frameCell(0)->picture().isNull());
+}
+
+TEST_F(MainWindowTest, EveryKindOfControlWritesItsBytes) {
+    open(makeFile(QStringLiteral("pets.MKC"), 300));
+    struct Case {
+        const char* list;
+        int index;
+        std::vector<std::pair<int, int>> bytes; // offset, value
+    };
+    const Case cases[] = {
+        {"Combo_Weight", 30, {{4, 30}}},
+        {"Combo_SleepMin", 59, {{8, 59}}},
+        {"Combo_Nouryoku", 10, {{77, 10}}},
+        {"Combo_ShinkaType(1)", 300, {{27, 44}, {28, 1}}},
+        {"Combo_ShinkaType(2)", 0, {{39, 0}, {40, 0}}},
+        {"Combo_LSUse(1)", 299, {{85, 44}, {86, 1}}},
+        {"Combo_LSShinka(2)", 4, {{91, 5}, {92, 0}}},
+    };
+    for (const Case& c : cases) {
+        find(QLatin1String(c.list))->select(c.index);
+        for (const auto& [offset, value] : c.bytes) {
+            EXPECT_EQ(pets().paramByte(1, offset), value) << c.list << " byte " << offset;
+        }
+    }
+    // Bits 6 and 7 of the capture places belong to no box.
+    pets().setParamByte(1, Field::GetPlace, 0xC0);
+    auto* west = find<QCheckBox>(QStringLiteral("Check(0)"));
+    QTest::mouseClick(west, Qt::LeftButton, {}, QPoint(4, west->height() / 2));
+    EXPECT_EQ(pets().paramByte(1, Field::GetPlace), 0xE0);
+    west->setChecked(false);
+    EXPECT_EQ(pets().paramByte(1, Field::GetPlace), 0xC0);
+
+    // Edits live in the table: away and back shows them again.
+    click(QStringLiteral("Command5"));
+    click(QStringLiteral("Command4"));
+    EXPECT_EQ(find("Combo_Weight")->shownText(), QStringLiteral(" 30"));
+    EXPECT_EQ(find("Combo_LSUse(1)")->selected(), 299);
+
+    // ShowPet mirrors the capture bits.
+    pets().setParamByte(2, Field::GetPlace, 0x21);
+    click(QStringLiteral("Command5"));
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(find<QCheckBox>(QStringLiteral("Check(%1)").arg(k))->isChecked(), k == 0 || k == 5) << k;
+    }
+}
+
+TEST_F(MainWindowTest, MovingBetweenPetsSetsPetNo) {
+    open(makeFile(QStringLiteral("pets.MKC"), 300, [](PetTable& t) {
+        t.setParamWord(2, Field::PetNo, 7);
+        t.setParamWord(1, condField(0, Cond::ShinkaPet), 5);
+    }));
+    EXPECT_EQ(pets().CurPet, 1);
+    click(QStringLiteral("Command5"));
+    EXPECT_EQ(pets().CurPet, 2);
+    EXPECT_EQ(pets().paramByte(2, 2), 2);
+    EXPECT_EQ(pets().paramByte(2, 3), 0);
+
+    find("Combo_Petnum")->select(299);
+    EXPECT_EQ(pets().CurPet, 300);
+    EXPECT_EQ(pets().paramByte(300, 2), 44);
+    EXPECT_EQ(pets().paramByte(300, 3), 1);
+    EXPECT_EQ(find("Combo_Weight")->selected(), 300 % 256);
+
+    // At the ends, and GO beside " 0", nothing happens.
+    click(QStringLiteral("Command5"));
+    EXPECT_EQ(pets().CurPet, 300);
+    click(QStringLiteral("Command_ShinkaType(1)"));
+    EXPECT_EQ(pets().CurPet, 300);
+    find("Combo_Petnum")->select(0);
+    click(QStringLiteral("Command4"));
+    EXPECT_EQ(pets().CurPet, 1);
+    // GO beside " 5" makes pet 5 current.
+    click(QStringLiteral("Command_ShinkaType(0)"));
+    EXPECT_EQ(pets().CurPet, 5);
+    EXPECT_EQ(find("Combo_Petnum")->shownText(), QStringLiteral(" 5"));
+}
+
+TEST_F(MainWindowTest, OpenAndSaveAreByteExact) {
+    const QString a = makeFile(QStringLiteral("a.MKC"), 3, [](PetTable& t) {
+        t.setParamByte(2, 60, 0xAB); // a byte nothing edits
+        t.PetImage[3].fill(0x11);
+    });
+    open(a);
+    EXPECT_EQ(dialogs.openFilters.back(), 1);
+    EXPECT_EQ(pets().PetCount, 3);
+    EXPECT_EQ(find("Combo_Petnum")->count(), 3);
+    EXPECT_EQ(find("Combo_ShinkaType(0)")->count(), 4);
+    EXPECT_EQ(doc->DataPath, a.toStdString());
+
+    const QString b = dir.filePath(QStringLiteral("b.MKC"));
+    dialogs.saveAnswers.push_back(b);
+    window->mnusave->trigger();
+    EXPECT_EQ(dialogs.saveInitialPaths.back(), a);
+    EXPECT_EQ(readAll(b), readAll(a));
+    EXPECT_EQ(doc->DataPath, a.toStdString()) << "Save As leaves the opened file as the target";
+
+    find("Combo_Weight")->select(99);
+    window->mnuOsave->trigger();
+    EXPECT_EQ(static_cast<std::uint8_t>(readAll(a)[5 + 4]), 99);
+    EXPECT_NE(readAll(a), readAll(b));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, OverwriteSaveWithNoFileAsksForOne) {
+    const QString path = dir.filePath(QStringLiteral("new.MKC"));
+    dialogs.saveAnswers.push_back(std::nullopt); // first: cancelled, nothing written
+    window->mnuOsave->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    dialogs.saveAnswers.push_back(path);
+    window->mnuOsave->trigger();
+    EXPECT_EQ(dialogs.saveInitialPaths.size(), 2u);
+    EXPECT_EQ(readAll(path).size(), 111);
+    EXPECT_TRUE(doc->DataPath.empty());
+}
+
+TEST_F(MainWindowTest, CancelledOrDamagedOpenChangesNothing) {
+    const QString good = makeFile(QStringLiteral("good.MKC"), 4);
+    open(good);
+    click(QStringLiteral("Command5"));
+    find("Combo_Weight")->select(77);
+    const auto before = std::make_unique<PetTable>(pets());
+
+    QByteArray damaged = readAll(good);
+    damaged.chop(3);
+    const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
+    writeFile(bad, damaged);
+
+    dialogs.openAnswers.push_back(std::nullopt);
+    window->mnuOpen->trigger();
+    open(bad);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("bad.MKC")));
+    EXPECT_EQ(pets().CurPet, 2);
+    EXPECT_EQ(pets().PetCount, 4);
+    EXPECT_TRUE(pets().PetParam == before->PetParam && pets().PetImage == before->PetImage);
+    EXPECT_EQ(doc->DataPath, good.toStdString());
+    EXPECT_EQ(find("Combo_Petnum")->shownText(), QStringLiteral(" 2"));
+    EXPECT_EQ(find("Combo_Weight")->shownText(), QStringLiteral(" 77"));
+}
+
+TEST_F(MainWindowTest, ValuesTheListsCannotShowSurvive) {
+    const QString path = makeFile(QStringLiteral("odd.MKC"), 2, [](PetTable& t) {
+        t.setParamByte(1, Field::GetupHour, 30);
+        t.setParamByte(1, Field::Nouryoku, 12);
+        t.setParamWord(1, lsUseField(0), 0);
+        t.setParamWord(1, lsShinkaField(1), 9);
+        t.setParamWord(1, condField(2, Cond::ShinkaPet), 400);
+    });
+    const QByteArray original = readAll(path);
+    open(path);
+    EXPECT_EQ(find("Combo_GetupHour")->selected(), -1);
+    EXPECT_EQ(find("Combo_Nouryoku")->selected(), -1);
+    EXPECT_EQ(find("Combo_LSUse(0)")->selected(), -1);
+    EXPECT_EQ(find("Combo_LSShinka(1)")->selected(), -1);
+    EXPECT_EQ(find("Combo_ShinkaType(2)")->selected(), -1);
+    click(QStringLiteral("Command_LSShinka(1)")); // GO with nothing shown
+    EXPECT_EQ(pets().CurPet, 1);
+    click(QStringLiteral("Command5"));
+    click(QStringLiteral("Command4"));
+    window->mnuOsave->trigger();
+    EXPECT_EQ(readAll(path), original);
+}
+
+TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
+    open(makeFile(QStringLiteral("pets.MKC"), 2, [](PetTable& t) {
+        t.PetImage[1].fill(0x3C);
+        t.PetImage[2].fill(0x5A);
+    }));
+    QByteArray raw("\x10\x00\x10\x00", 4);
+    for (int i = 0; i < 32; ++i) raw.append(char(i));
+    const QString pic = dir.filePath(QStringLiteral("f.mmp"));
+    writeFile(pic, raw);
+    const auto before = std::make_unique<PetTable>(pets());
+
+    dialogs.openAnswers.push_back(pic);
+    auto* cell = find<ui::PictureCell>(QStringLiteral("Image_Pet(4)"));
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_EQ(dialogs.openFilters.back(), 2);
+    for (int i = 0; i < ImageBytes; ++i) {
+        const bool inSlot = i >= frameOffset(4) && i < frameOffset(5);
+        ASSERT_EQ(pets().imageByte(1, i), inSlot ? std::uint8_t(raw[i - frameOffset(4)]) : before->imageByte(1, i)) << i;
+    }
+    EXPECT_TRUE(pets().PetImage[2] == before->PetImage[2]);
+    EXPECT_EQ(doc->SelPath, pic.toStdString());
+
+    // Unreadable pictures and a cancel change nothing, silently.
+    const QString junk = dir.filePath(QStringLiteral("junk.bmp"));
+    writeFile(junk, "not a picture");
+    const QImage shown = cell->picture();
+    const auto after = std::make_unique<PetTable>(pets());
+    dialogs.openAnswers.push_back(junk);
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_TRUE(doc->SelPath.empty());
+    dialogs.openAnswers.push_back(std::nullopt);
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_TRUE(pets().PetImage == after->PetImage);
+    EXPECT_EQ(cell->picture(), shown);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
+    const QString path = makeFile(QStringLiteral("keep.MKC"), 2);
+    const QByteArray original = readAll(path);
+    open(path);
+    dialogs.saveAnswers.push_back(dir.path()); // a folder cannot be written as a file
+    window->mnusave->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(readAll(path), original);
+}
+
+TEST_F(MainWindowTest, ADisabledWindowIgnoresItsCloseBox) {
+    window->setEnabled(false);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    window->setEnabled(true);
+}

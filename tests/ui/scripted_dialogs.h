@@ -1,0 +1,39 @@
+#pragma once
+// File dialogs and messages answered from a script, for window tests.
+
+#include "ui/user_dialogs.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace mokorin::test {
+
+class ScriptedDialogs : public ui::UserDialogs {
+public:
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::vector<int> openFilters;
+    std::vector<QString> saveInitialPaths;
+    QStringList errors;
+
+    std::optional<QString> openFile(QWidget*, int filterIndex) override {
+        openFilters.push_back(filterIndex);
+        return next(openAnswers);
+    }
+    std::optional<QString> saveFile(QWidget*, int, const QString& initialPath) override {
+        saveInitialPaths.push_back(initialPath);
+        return next(saveAnswers);
+    }
+    void showError(QWidget*, const QString& text) override { errors << text; }
+
+private:
+    static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
+        if (answers.empty()) return std::nullopt; // an unscripted dialog is a cancel
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+} // namespace mokorin::test

@@ -1,0 +1,63 @@
+#include "ui/toolkit/select_list.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using mokorin::ui::SelectList;
+
+TEST(SelectList, FiresOnlyWhenTheIndexChanges) {
+    SelectList list;
+    QSignalSpy spy(&list, &SelectList::selectionChanged);
+
+    list.setEntries({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2")});
+    EXPECT_EQ(list.selected(), -1) << "filling selects nothing";
+    list.appendEntries({QStringLiteral(" 3")});
+    EXPECT_EQ(spy.count(), 0);
+
+    list.select(0);
+    list.select(0);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 0);
+
+    list.select(-1);
+    list.select(7); // beyond the entries: no selection, already none
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), -1);
+
+    list.select(2);
+    spy.clear();
+    list.clearEntries();
+    list.setEntries({QStringLiteral(" 9")});
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(list.selected(), -1);
+    EXPECT_EQ(list.shownText(), QString());
+}
+
+TEST(SelectList, HandlersRunAtOnceAndNested) {
+    SelectList list;
+    list.setEntries({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2")});
+    std::vector<int> seen;
+    QObject::connect(&list, &SelectList::selectionChanged, &list, [&](int index) {
+        seen.push_back(index);
+        list.select(index); // its own value again: no new event
+        if (index == 1) {
+            list.select(2); // a change from inside the handler runs nested
+            seen.push_back(-100);
+        }
+    });
+    list.select(1);
+    seen.push_back(-200);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, -100, -200}));
+}
+
+TEST(SelectList, KeysFireLikeTheProgram) {
+    SelectList list;
+    list.setEntries({QStringLiteral(" 0"), QStringLiteral(" 1")});
+    list.select(0);
+    QSignalSpy spy(&list, &SelectList::selectionChanged);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(list.selected(), 1);
+}
