@@ -16,7 +16,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/tools/mkctool/mkctool --help
+	$(BUILD)/app/mokorin-builder
 
 # Tests run under AddressSanitizer and UBSan, headless.
 test: deps

@@ -25,14 +25,7 @@ QString caseFreePattern(const QString& pattern) {
 }
 
 std::optional<QString> runDialog(QFileDialog& dialog, int filterIndex) {
-    const QStringList filters = dialogNameFilters();
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Show the labels only; the case-free patterns stay behind them.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(filters);
-    if (filterIndex >= 1 && filterIndex <= filters.size()) {
-        dialog.selectNameFilter(filters[filterIndex - 1]);
-    }
+    configureFileDialog(dialog, filterIndex);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -53,6 +46,17 @@ QStringList dialogNameFilters() {
                        QLatin1Char(')');
     }
     return filters;
+}
+
+void configureFileDialog(QFileDialog& dialog, int filterIndex) {
+    const QStringList filters = dialogNameFilters();
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Show the labels only; the case-free patterns stay behind them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size()) {
+        dialog.selectNameFilter(filters[filterIndex - 1]);
+    }
 }
 
 std::optional<QString> QtUserDialogs::openFile(QWidget* parent, int filterIndex) {

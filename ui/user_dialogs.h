@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace mokorin::ui {
@@ -40,5 +41,8 @@ public:
 // QFileDialog name filters for FileFilter: labels exactly as written, and
 // patterns that match regardless of case ("pets.mkc" shows under "*.MKC").
 QStringList dialogNameFilters();
+
+// Gives a file dialog the filter list with `filterIndex` (1-based) chosen.
+void configureFileDialog(QFileDialog& dialog, int filterIndex);
 
 } // namespace mokorin::ui
