@@ -21,19 +21,6 @@ namespace {
 // Larger than the dump of a full 500-pet file, which is a few megabytes.
 constexpr qint64 MaxJsonBytes = 64 * 1024 * 1024;
 
-std::unique_ptr<PetTable> startupTable() {
-    auto table = std::make_unique<PetTable>();
-    InitPets(*table);
-    table->PetCount = 1;
-    table->CurPet = 1;
-    return table;
-}
-
-int fail(const QString& reason) {
-    writeStderr(QStringLiteral("mkctool: %1\n").arg(reason));
-    return Failure;
-}
-
 int print(const QString& text) {
     if (!writeStdout(text)) {
         return fail(QStringLiteral("標準出力に書き込めません。"));
@@ -195,6 +182,24 @@ QString jsonErrorText(QJsonParseError::ParseError error) {
 }
 
 } // namespace
+
+std::unique_ptr<PetTable> startupTable() {
+    auto table = std::make_unique<PetTable>();
+    InitPets(*table);
+    table->PetCount = 1;
+    table->CurPet = 1;
+    return table;
+}
+
+int fail(const QString& reason) {
+    writeStderr(QStringLiteral("mkctool: %1\n").arg(reason));
+    return Failure;
+}
+
+int usageError(const QString& message) {
+    writeStderr(QStringLiteral("mkctool: %1\n\n").arg(message) + usageText());
+    return UsageError;
+}
 
 bool writeStdout(const QString& text) {
     const QByteArray bytes = text.toUtf8();

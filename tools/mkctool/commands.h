@@ -2,7 +2,12 @@
 // The subcommands. Each returns the process exit status and writes its
 // result to stdout only when it has succeeded.
 
+#include "data/pet_table.h"
+
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 namespace mokorin::mkctool {
 
@@ -11,6 +16,22 @@ enum Exit : int { Success = 0, Failure = 1, UsageError = 2 };
 int runInfo(const QString& path);
 int runDump(const QString& path);
 int runBuild(const QString& jsonPath, const QString& outPath);
+
+// These draw frames and need a QGuiApplication.
+int runFrameImport(const QString& path, const QString& pet, const QString& slot,
+                   const QString& picturePath, const std::optional<QString>& outPath);
+int runFrameExport(const QString& path, const QString& pet, const QString& slot,
+                   const QString& outPath);
+int runSheet(const QString& path, const QString& outPath, const std::optional<QString>& scale);
+
+QString usageText();
+// Writes `message` and the usage to stderr; returns UsageError.
+int usageError(const QString& message);
+// Writes `reason` to stderr; returns Failure.
+int fail(const QString& reason);
+
+// A table as the editor has it at start-up, before any file is read.
+std::unique_ptr<PetTable> startupTable();
 
 // Output is always UTF-8 bytes, whatever the locale.
 bool writeStdout(const QString& text);

@@ -5,9 +5,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -18,37 +21,60 @@ using namespace mokorin::mkctool;
 
 namespace {
 
-// Our own text rather than QCommandLineParser's, which is in English.
-const QString Usage = QStringLiteral(
-    "使い方: mkctool <コマンド> [引数...]\n"
-    "\n"
-    "キャラファイル（*.MKC）の中身を調べたり、JSON との間で変換したりします。\n"
-    "\n"
-    "コマンド:\n"
-    "  info FILE               ペットの数と各ペットの概要を表示し、エディタで表示できない\n"
-    "                          値や受け付けない値を警告します\n"
-    "  dump FILE               ファイルの中身を JSON で標準出力に書き出します\n"
-    "  build IN.json OUT.MKC   JSON からキャラファイルを作ります（dump の逆）\n"
-    "\n"
-    "オプション:\n"
-    "  -h, --help              この説明を表示します\n"
-    "  -v, --version           バージョンを表示します\n"
-    "\n"
-    "build は起動時の既定値から始め、各ペットに \"param\"・\"image\"（16進）を、\n"
-    "その上に \"fields\"・\"frames\" を書き込みます。どれも省略できます。\n"
-    "\n"
-    "終了コード: 0 成功、1 入力が読めない・壊れている・書き込めない、2 使い方の誤り\n");
-
-int usageError(const QString& message) {
-    writeStderr(QStringLiteral("mkctool: %1\n\n").arg(message) + Usage);
-    return UsageError;
-}
-
 struct Command {
     QString name;
-    QStringList args; // as shown in messages
-    std::function<int(const QStringList&)> run;
+    QStringList args;   // as shown in messages
+    QString option;     // the one value option it takes, if any
+    bool draws = false; // needs a QGuiApplication
+    std::function<int(const QStringList&, const std::optional<QString>&)> run;
 };
+
+// Options that take a value, each belonging to one command.
+constexpr const char* ValueOptions[] = {"o", "scale"};
+
+// The command word as the parser will find it: the first argument that is
+// neither an option nor an option's value. Read from argv because the kind
+// of application object depends on it and must exist before Qt reads the
+// arguments.
+QByteArrayView commandWord(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView arg(argv[i]);
+        if (arg == "--") {
+            return i + 1 < argc ? QByteArrayView(argv[i + 1]) : QByteArrayView();
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            return arg;
+        }
+        const QByteArrayView name = arg.sliced(arg[1] == '-' ? 2 : 1);
+        for (const char* option : ValueOptions) {
+            if (name == option) {
+                ++i; // its value follows ("--scale=4" carries it along)
+            }
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool draws) {
+    if (!draws) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+    // Drawing needs no screen; a machine without one must still work.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Qt's start-up remarks (a server without XDG_RUNTIME_DIR, say) are noise
+    // to someone running a command; errors still get through.
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) {
+                writeStderr(qFormatLogMessage(type, context, message) + u'\n');
+            }
+        });
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(nullptr);
+    return app;
+}
 
 } // namespace
 
@@ -57,7 +83,56 @@ int main(int argc, char* argv[]) {
     // No newline translation: stdout carries UTF-8 JSON byte for byte.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    QCoreApplication app(argc, argv);
+    const QString out = QStringLiteral("o");
+    const QString scale = QStringLiteral("scale");
+    const Command commands[] = {
+        {QStringLiteral("info"),
+         {QStringLiteral("FILE")},
+         {},
+         false,
+         [](const QStringList& a, const auto&) { return runInfo(a[0]); }},
+        {QStringLiteral("dump"),
+         {QStringLiteral("FILE")},
+         {},
+         false,
+         [](const QStringList& a, const auto&) { return runDump(a[0]); }},
+        {QStringLiteral("build"),
+         {QStringLiteral("IN.json"), QStringLiteral("OUT.MKC")},
+         {},
+         false,
+         [](const QStringList& a, const auto&) { return runBuild(a[0], a[1]); }},
+        {QStringLiteral("frame-import"),
+         {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
+          QStringLiteral("PICTURE")},
+         out,
+         true,
+         [](const QStringList& a, const std::optional<QString>& o) {
+             return runFrameImport(a[0], a[1], a[2], a[3], o);
+         }},
+        {QStringLiteral("frame-export"),
+         {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
+          QStringLiteral("OUT")},
+         {},
+         true,
+         [](const QStringList& a, const auto&) { return runFrameExport(a[0], a[1], a[2], a[3]); }},
+        {QStringLiteral("sheet"),
+         {QStringLiteral("FILE"), QStringLiteral("OUT.png")},
+         scale,
+         true,
+         [](const QStringList& a, const std::optional<QString>& n) {
+             return runSheet(a[0], a[1], n);
+         }},
+    };
+    const auto find = [&](QStringView name) -> const Command* {
+        for (const Command& c : commands) {
+            if (c.name == name) {
+                return &c;
+            }
+        }
+        return nullptr;
+    };
+    const Command* guess = find(QString::fromUtf8(commandWord(argc, argv)));
+    const auto app = makeApplication(argc, argv, guess && guess->draws);
     QCoreApplication::setApplicationName(QStringLiteral("mkctool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MKC_VERSION));
 
@@ -69,6 +144,10 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("バージョンを表示します"));
     parser.addOption(help);
     parser.addOption(version);
+    for (const char* name : ValueOptions) {
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("VALUE")));
+    }
     if (!parser.parse(QCoreApplication::arguments())) {
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty()) {
@@ -80,7 +159,7 @@ int main(int argc, char* argv[]) {
             QStringLiteral("知らないオプションです: %1").arg(dashes + unknown.first()));
     }
     if (parser.isSet(help)) {
-        return writeStdout(Usage) ? Success : Failure;
+        return writeStdout(usageText()) ? Success : Failure;
     }
     if (parser.isSet(version)) {
         return writeStdout(
@@ -89,33 +168,41 @@ int main(int argc, char* argv[]) {
                    : Failure;
     }
 
-    const Command commands[] = {
-        {QStringLiteral("info"),
-         {QStringLiteral("FILE")},
-         [](const QStringList& a) { return runInfo(a[0]); }},
-        {QStringLiteral("dump"),
-         {QStringLiteral("FILE")},
-         [](const QStringList& a) { return runDump(a[0]); }},
-        {QStringLiteral("build"),
-         {QStringLiteral("IN.json"), QStringLiteral("OUT.MKC")},
-         [](const QStringList& a) { return runBuild(a[0], a[1]); }},
-    };
-
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         return usageError(QStringLiteral("コマンドを指定してください。"));
     }
     const QString name = positional.takeFirst();
-    for (const Command& c : commands) {
-        if (c.name != name) {
+    const Command* command = find(name);
+    if (!command) {
+        return usageError(QStringLiteral("知らないコマンドです: %1").arg(name));
+    }
+    const auto dashed = [](const QString& option) {
+        return (option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + option;
+    };
+    std::optional<QString> value;
+    for (const char* option : ValueOptions) {
+        const QString o = QString::fromLatin1(option);
+        const QStringList values = parser.values(o);
+        if (values.isEmpty()) {
             continue;
         }
-        if (positional.size() != c.args.size()) {
-            return usageError(
-                QStringLiteral("%1 の引数は %2 です（%3 個指定されました）。")
-                    .arg(c.name, c.args.join(u' '), QString::number(positional.size())));
+        if (o != command->option) {
+            return usageError(QStringLiteral("%1 は %2 では使えません。").arg(dashed(o), name));
         }
-        return c.run(positional);
+        if (values.size() > 1) {
+            return usageError(QStringLiteral("%1 は一度だけ指定してください。").arg(dashed(o)));
+        }
+        value = values.first();
     }
-    return usageError(QStringLiteral("知らないコマンドです: %1").arg(name));
+    if (positional.size() != command->args.size()) {
+        return usageError(
+            QStringLiteral("%1 の引数は %2 です（%3 個指定されました）。")
+                .arg(name, command->args.join(u' '), QString::number(positional.size())));
+    }
+    if (command->draws && !qGuiApp) {
+        // Only if commandWord() and the parser ever disagree.
+        return fail(QStringLiteral("%1 を実行できません（内部の誤り）。").arg(name));
+    }
+    return command->run(positional, value);
 }

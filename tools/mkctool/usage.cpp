@@ -1,0 +1,69 @@
+// The help text. Our own rather than QCommandLineParser's, which is in English.
+
+#include "tools/mkctool/commands.h"
+
+#include "frames/frame_layout.h"
+
+#include <QStringList>
+
+namespace mokorin::mkctool {
+
+namespace {
+
+// %1: the frame slots and their captions.
+constexpr char UsageTemplate[] =
+    "使い方: mkctool <コマンド> [引数...]\n"
+    "\n"
+    "キャラファイル（*.MKC）の中身を調べたり、JSON や画像ファイルとの間で\n"
+    "変換したりします。\n"
+    "\n"
+    "コマンド:\n"
+    "  info FILE               ペットの数と各ペットの概要を表示し、エディタで表示できない\n"
+    "                          値や受け付けない値を警告します\n"
+    "  dump FILE               ファイルの中身を JSON で標準出力に書き出します\n"
+    "  build IN.json OUT.MKC   JSON からキャラファイルを作ります（dump の逆）\n"
+    "  frame-import FILE PET SLOT PICTURE [-o OUT.MKC]\n"
+    "                          画像ファイル PICTURE をペット PET のコマ SLOT に\n"
+    "                          取り込み、OUT.MKC に（-o がなければ FILE に\n"
+    "                          上書きで）保存します\n"
+    "  frame-export FILE PET SLOT OUT\n"
+    "                          コマを画像ファイルに書き出します。形式は OUT の\n"
+    "                          拡張子で決まります: .png・.bmp（白黒 16×16）、\n"
+    "                          .mmp（生の画像ファイル）\n"
+    "  sheet FILE OUT.png [--scale N]\n"
+    "                          全ペットの全コマを一覧にした PNG を作ります。\n"
+    "                          N は拡大率で 1〜16、既定は 4 です\n"
+    "\n"
+    "オプション:\n"
+    "  -h, --help              この説明を表示します\n"
+    "  -v, --version           バージョンを表示します\n"
+    "\n"
+    "build は起動時の既定値から始め、各ペットに \"param\"・\"image\"（16進）を、\n"
+    "その上に \"fields\"・\"frames\" を書き込みます。どれも省略できます。\n"
+    "\n"
+    "PET はペットの番号（1〜ファイルのペットの数）、SLOT はコマの番号です:\n"
+    "  %1\n"
+    "範囲外の PET・SLOT は使い方の誤りです（終了コード 2）。\n"
+    "\n"
+    "frame-import はエディタの画像の読み込みと同じ規則で取り込みます。\n"
+    "名前の末尾がちょうど \".mmp\"（小文字）なら生の画像ファイルとして、\n"
+    "それ以外は中身を見て BMP・PNG・GIF・ICO・JPEG として読み、\n"
+    "左上 16×16 の点のうち真っ黒 (0,0,0) の点だけを黒にします。\n"
+    "保存はエディタと同じく全ペットを書き直します。\n"
+    "frame-export の .mmp は小文字だけです（読み戻せる名前に限ります）。\n"
+    "\n"
+    "終了コード: 0 成功、1 入力が読めない・壊れている・書き込めない、2 使い方の誤り\n";
+
+} // namespace
+
+QString usageText() {
+    QStringList slotNames;
+    for (int s = 0; s < FrameCount; ++s) {
+        const std::string_view caption = FrameCaption[static_cast<std::size_t>(s)];
+        slotNames << QStringLiteral("%1 %2").arg(s).arg(
+            QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    }
+    return QString::fromUtf8(UsageTemplate).arg(slotNames.join(QStringLiteral("、")));
+}
+
+} // namespace mokorin::mkctool
