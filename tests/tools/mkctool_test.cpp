@@ -1,76 +1,16 @@
 // mkctool as its users see it: the built binary, its exit status and output.
 
-#include "data/chara_file.h"
+#include "mkctool_test_support.h"
+
 #include "io/chara_file_io.h"
 
-#include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <memory>
 #include <string>
-#include <vector>
 
 using namespace mokorin;
-
-namespace {
-
-struct ToolResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolResult runTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(MKCTOOL_PATH), args);
-    ToolResult r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "mkctool did not finish normally: " << p.errorString().toStdString();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-std::unique_ptr<PetTable> startupTable() {
-    auto t = std::make_unique<PetTable>();
-    InitPets(*t);
-    t->PetCount = 1;
-    t->CurPet = 1;
-    return t;
-}
-
-QByteArray encode(PetTable& t) {
-    const std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
-}
-
-class MkcTool : public ::testing::Test {
-  protected:
-    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-    QTemporaryDir dir;
-};
-
-} // namespace
+using namespace mokorin::test;
 
 TEST_F(MkcTool, ExitStatusAndWhereMessagesGo) {
     auto table = startupTable();

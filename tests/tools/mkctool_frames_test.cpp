@@ -1,0 +1,337 @@
+// mkctool's frame commands: import, export and the contact sheet, run as a
+// user would and checked against the character file's bytes.
+
+#include "mkctool_test_support.h"
+
+#include "frames/frame_layout.h"
+#include "io/chara_file_io.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
+
+using namespace mokorin;
+using namespace mokorin::test;
+
+namespace {
+
+// Asymmetric, so a transposed or mirrored frame shows.
+bool patternBlack(int x, int y) {
+    return x == y || (y == 3 && x > 8) || (x == 14 && y >= 10);
+}
+
+QByteArray encodeImage(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+QByteArray monoBmp() {
+    QImage image(FrameSide, FrameSide, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < FrameSide; ++y) {
+        for (int x = 0; x < FrameSide; ++x) {
+            image.setPixel(x, y, patternBlack(x, y) ? 1 : 0);
+        }
+    }
+    return encodeImage(image, "BMP");
+}
+
+// The pattern plus a near-black point and a grey one, which must stay clear.
+QByteArray greyPng() {
+    QImage image(FrameSide, FrameSide, QImage::Format_RGB32);
+    for (int y = 0; y < FrameSide; ++y) {
+        for (int x = 0; x < FrameSide; ++x) {
+            image.setPixel(x, y, patternBlack(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    image.setPixel(5, 0, qRgb(1, 1, 1));
+    image.setPixel(0, 9, qRgb(40, 40, 40));
+    return encodeImage(image, "PNG");
+}
+
+QByteArray rawPicture() {
+    QByteArray bytes("\x10\x00\x10\x00", 4);
+    for (int band = 0; band < 2; ++band) {
+        for (int x = 0; x < FrameSide; ++x) {
+            int column = 0;
+            for (int k = 0; k < 8; ++k) {
+                column |= patternBlack(x, 8 * band + k) << k;
+            }
+            bytes.append(char(column));
+        }
+    }
+    return bytes;
+}
+
+void putPattern(ImageBlock& image, int slot) {
+    const int a = frameOffset(slot);
+    image[a] = 16;
+    image[a + 1] = 0;
+    image[a + 2] = 16;
+    image[a + 3] = 0;
+    for (int y = 0; y < FrameSide; ++y) {
+        for (int x = 0; x < FrameSide; ++x) {
+            setFramePixel(image, slot, x, y, patternBlack(x, y));
+        }
+    }
+}
+
+QByteArray framePixelBytes(const ImageBlock& image, int slot) {
+    return QByteArray(reinterpret_cast<const char*>(image.data()) + frameOffset(slot) +
+                          FrameHeaderBytes,
+                      FrameBytes - FrameHeaderBytes);
+}
+
+// Three pets with every byte in use; pet 1's frame 2 was never imported
+// (zeros where the 16 x 16 header goes).
+class MkcFrames : public MkcTool {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        table = startupTable();
+        table->PetCount = 3;
+        for (int p = 1; p <= 3; ++p) {
+            for (int i = 2; i < ParamBytes; ++i) {
+                table->setParamByte(p, i, static_cast<std::uint8_t>((i * 29 + p * 5) & 0xFF));
+            }
+            for (int i = 0; i < ImageBytes; ++i) {
+                table->setImageByte(p, i, static_cast<std::uint8_t>((i * 13 + p * 7) & 0xFF));
+            }
+        }
+        for (int i = 0; i < FrameHeaderBytes; ++i) {
+            table->setImageByte(1, frameOffset(2) + i, 0);
+        }
+        pets = path("pets.MKC");
+        ASSERT_EQ(WriteCharaFile(pets, *table), std::nullopt);
+        original = readFile(pets);
+    }
+
+    std::unique_ptr<PetTable> copyOfTable() const { return std::make_unique<PetTable>(*table); }
+
+    QStringList files() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    std::unique_ptr<PetTable> table;
+    QString pets;
+    QByteArray original;
+};
+
+} // namespace
+
+TEST_F(MkcFrames, ImportChangesOnlyThatFrame) {
+    struct Case {
+        const char* what;
+        const char* picture;
+        QByteArray bytes;
+        int pet;
+        int slot;
+        bool toCopy; // -o out.MKC rather than in place
+    };
+    const Case cases[] = {
+        {"1-bit BMP into a copy", "pic.bmp", monoBmp(), 2, 4, true},
+        {"raw picture in place", "pic.mmp", rawPicture(), 3, 8, false},
+        // Chosen by content, not name; only exact black counts.
+        {"PNG called .dat with grey points", "pic.dat", greyPng(), 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(pets, original);
+        QFile::remove(path("out.MKC"));
+        writeFile(path(c.picture), c.bytes);
+
+        QStringList args = {QStringLiteral("frame-import"), pets, QString::number(c.pet),
+                            QString::number(c.slot), path(c.picture)};
+        if (c.toCopy) {
+            args << QStringLiteral("-o") << path("out.MKC");
+        }
+        const ToolResult r = runTool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+
+        auto expected = copyOfTable();
+        putPattern(expected->PetImage[static_cast<std::size_t>(c.pet)], c.slot);
+        EXPECT_EQ(readFile(c.toCopy ? path("out.MKC") : pets), encode(*expected));
+        if (c.toCopy) {
+            EXPECT_EQ(readFile(pets), original) << "-o changed the input";
+        }
+    }
+}
+
+TEST_F(MkcFrames, ExportedFramesImportBackUnchanged) {
+    const ImageBlock& source = table->PetImage[1];
+    const int slot = 2;
+    for (const char* name : {"f.png", "f.BMP", "f.mmp"}) {
+        SCOPED_TRACE(name);
+        const QString out = path(name);
+        const ToolResult r = runTool({QStringLiteral("frame-export"), pets, QStringLiteral("1"),
+                                      QString::number(slot), out});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+
+        if (out.endsWith(QLatin1String(".mmp"))) {
+            EXPECT_EQ(readFile(out),
+                      QByteArray("\x10\x00\x10\x00", 4) + framePixelBytes(source, slot));
+        } else {
+            const QImage image(out);
+            ASSERT_EQ(image.size(), QSize(FrameSide, FrameSide));
+            for (int y = 0; y < FrameSide; ++y) {
+                for (int x = 0; x < FrameSide; ++x) {
+                    const QRgb want = framePixel(source, slot, x, y) ? 0x000000 : 0xFFFFFF;
+                    ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, want) << x << "," << y;
+                }
+            }
+        }
+
+        const ToolResult back =
+            runTool({QStringLiteral("frame-import"), pets, QStringLiteral("3"), QStringLiteral("7"),
+                     out, QStringLiteral("-o"), path("back.MKC")});
+        ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
+        auto expected = copyOfTable();
+        ImageBlock& target = expected->PetImage[3];
+        const QByteArray pixels = framePixelBytes(source, slot);
+        const int a = frameOffset(7);
+        target[a] = 16;
+        target[a + 1] = 0;
+        target[a + 2] = 16;
+        target[a + 3] = 0;
+        std::copy(pixels.begin(), pixels.end(), target.begin() + a + FrameHeaderBytes);
+        EXPECT_EQ(readFile(path("back.MKC")), encode(*expected));
+    }
+}
+
+TEST_F(MkcFrames, RefusalsWriteNothing) {
+    writeFile(path("text.png"), "not a picture\n");
+    writeFile(path("PIC.MMP"), rawPicture()); // only ".mmp" is read as raw
+    writeFile(path("pic.bmp"), monoBmp());
+    const QStringList before = files();
+
+    const QString import = QStringLiteral("frame-import");
+    const QString exportFrame = QStringLiteral("frame-export");
+    const QString sheet = QStringLiteral("sheet");
+    const QString out = path("out.MKC");
+    const QString pic = path("pic.bmp");
+    const auto importArgs = [&](const char* pet, const char* slot, const QString& picture) {
+        return QStringList{import, pets, QString::fromUtf8(pet), QString::fromUtf8(slot), picture};
+    };
+    const auto exportArgs = [&](const char* pet, const char* slot, const char* name) {
+        return QStringList{exportFrame, pets, QString::fromUtf8(pet), QString::fromUtf8(slot),
+                           path(name)};
+    };
+    const auto sheetArgs = [&](const char* name, const QStringList& more) {
+        return QStringList{sheet, pets, path(name)} + more;
+    };
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"text file as a picture", importArgs("1", "0", path("text.png")), 1},
+        {"upper-case .MMP", importArgs("1", "0", path("PIC.MMP")), 1},
+        {"missing picture", importArgs("1", "0", path("none.bmp")), 1},
+        {"missing character file",
+         {import, path("none.MKC"), QStringLiteral("1"), QStringLiteral("0"), pic},
+         1},
+        {"text file into a copy", importArgs("1", "0", path("text.png")) + QStringList{"-o", out},
+         1},
+        {"PET 0", importArgs("0", "0", pic), 2},
+        {"PET past the pet count", importArgs("4", "0", pic), 2},
+        {"PET not a number", importArgs("1x", "0", pic), 2},
+        {"SLOT 9", importArgs("1", "9", pic), 2},
+        {"SLOT negative", importArgs("1", "-1", pic), 2},
+        {"no PICTURE", {import, pets, QStringLiteral("1"), QStringLiteral("0")}, 2},
+        {"-o twice", importArgs("1", "0", pic) + QStringList{"-o", out, "-o", path("b.MKC")}, 2},
+        {"--scale on frame-import", importArgs("1", "0", pic) + QStringList{"--scale", "2"}, 2},
+        {"export as GIF", exportArgs("1", "0", "f.gif"), 2},
+        {"export as upper-case .MMP", exportArgs("1", "0", "f.MMP"), 2},
+        {"export without an extension", exportArgs("1", "0", "f"), 2},
+        {"export PET past the pet count", exportArgs("4", "0", "f.png"), 2},
+        {"export SLOT 9", exportArgs("1", "9", "f.mmp"), 2},
+        {"export into a missing folder", exportArgs("1", "0", "no/such/f.png"), 1},
+        {"-o on frame-export", exportArgs("1", "0", "f.png") + QStringList{"-o", out}, 2},
+        {"scale 0", sheetArgs("s.png", {"--scale", "0"}), 2},
+        {"scale 17", sheetArgs("s.png", {"--scale=17"}), 2},
+        {"scale not a number", sheetArgs("s.png", {"--scale", "2x"}), 2},
+        {"sheet not PNG", sheetArgs("s.bmp", {}), 2},
+        {"-o on sheet", sheetArgs("s.png", {"-o", out}), 2},
+        {"sheet into a missing folder", sheetArgs("no/such/s.png", {}), 1},
+        {"sheet of a missing file", {sheet, path("none.MKC"), path("s.png")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_EQ(readFile(pets), original);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(MkcFrames, SheetDrawsEveryFrameInItsCell) {
+    // The layout: 1-pixel grid lines, a 48-pixel label column, a 20-pixel
+    // caption row, columns at least 60 pixels wide with the frame centred.
+    struct Case {
+        QStringList options;
+        int scale;
+    };
+    const Case cases[] = {
+        {{}, 4},
+        {{"--scale", "2"}, 2},
+        {{"--scale=1"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const QString out = path("sheet.png");
+        const ToolResult r = runTool(QStringList{QStringLiteral("sheet"), pets, out} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+
+        const QImage sheet(out);
+        const int side = FrameSide * c.scale;
+        const int column = std::max(side, 60);
+        ASSERT_EQ(sheet.size(),
+                  QSize(1 + 48 + FrameCount * (1 + column) + 1, 1 + 20 + 3 * (1 + side) + 1));
+
+        const auto hasText = [&](const QRect& cell) {
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                for (int x = cell.left(); x <= cell.right(); ++x) {
+                    if (qGray(sheet.pixel(x, y)) < 100) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        const auto columnX = [&](int slot) { return 2 + 48 + slot * (1 + column); };
+        const auto rowY = [&](int pet) { return 2 + 20 + (pet - 1) * (1 + side); };
+        for (int s = 0; s < FrameCount; ++s) {
+            EXPECT_TRUE(hasText(QRect(columnX(s), 1, column, 20))) << "caption " << s;
+        }
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_TRUE(hasText(QRect(1, rowY(p), 48, side))) << "label of pet " << p;
+            for (int s = 0; s < FrameCount; ++s) {
+                const int left = columnX(s) + (column - side) / 2;
+                int wrong = 0;
+                for (int y = 0; y < side; ++y) {
+                    for (int x = 0; x < side; ++x) {
+                        const bool black = framePixel(table->PetImage[static_cast<std::size_t>(p)],
+                                                      s, x / c.scale, y / c.scale);
+                        wrong += (sheet.pixel(left + x, rowY(p) + y) & 0xFFFFFF) !=
+                                 (black ? 0x000000u : 0xFFFFFFu);
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << "pet " << p << " frame " << s;
+            }
+        }
+    }
+}

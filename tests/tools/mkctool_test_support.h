@@ -1,0 +1,70 @@
+#pragma once
+// Running the built mkctool and handling the files it reads and writes.
+
+#include "data/chara_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace mokorin::test {
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline ToolResult runTool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(MKCTOOL_PATH), args);
+    ToolResult r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "mkctool did not finish normally: " << p.errorString().toStdString();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+inline std::unique_ptr<PetTable> startupTable() {
+    auto t = std::make_unique<PetTable>();
+    InitPets(*t);
+    t->PetCount = 1;
+    t->CurPet = 1;
+    return t;
+}
+
+inline QByteArray encode(PetTable& t) {
+    const std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+class MkcTool : public ::testing::Test {
+  protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir dir;
+};
+
+} // namespace mokorin::test
