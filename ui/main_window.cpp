@@ -4,7 +4,11 @@
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
 #include "io/chara_file_io.h"
+#include "ui/about_window.h"
+#include "ui/conditions_dialog.h"
 #include "ui/num_text.h"
+#include "ui/pet_count_dialog.h"
+#include "ui/preview_window.h"
 #include "ui/toolkit/indexed_group.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/picture_cell.h"
@@ -99,9 +103,36 @@ Form1::Form1(Module1& doc, UserDialogs& dialogs, QWidget* parent)
     fillFixedLists();
     doc_.pets.PetCount = 1;
     RebuildPetLists();
+    makeFirstPetCurrent();
+}
+
+void Form1::makeFirstPetCurrent() {
     doc_.pets.CurPet = 1;
     Combo_Petnum->select(0); // runs the pet number handler: PetNo, ShowPet, focus
 }
+
+void Form1::enableAndFocusPetNumber() {
+    setEnabled(true);
+    activateWindow();
+    Combo_Petnum->setFocus();
+}
+
+void Form1::openConditionsDialog() {
+    setEnabled(false);
+    (new Form2(*this, doc_))->load();
+}
+
+void Form1::openPetCountDialog() {
+    setEnabled(false);
+    (new Form3(*this, doc_))->load();
+}
+
+void Form1::openPreviewWindow() {
+    setEnabled(false);
+    (new Form4(*this))->load();
+}
+
+void Form1::openAboutWindow() { frmAbout::showSingle(); }
 
 Form1::~Form1() = default;
 
@@ -134,6 +165,9 @@ void Form1::buildMenus() {
     connect(mnuOsave, &QAction::triggered, this, &Form1::onOverwriteSave);
     connect(mnusave, &QAction::triggered, this, &Form1::onSaveAs);
     connect(mnuExit, &QAction::triggered, this, &Form1::close);
+    connect(mnupetmax, &QAction::triggered, this, &Form1::openPetCountDialog);
+    connect(mnuView, &QAction::triggered, this, &Form1::openPreviewWindow);
+    connect(mnuVersion, &QAction::triggered, this, &Form1::openAboutWindow);
 }
 
 void Form1::buildControls() {
@@ -291,6 +325,7 @@ void Form1::buildControls() {
     connectIndexed(Command_LSShinka, &QPushButton::clicked, this,
                    [](Form1* self, int k, bool) { self->onGoLSShinka(k); });
     connectIndexed(Image_Pet, &PictureCell::clicked, this, &Form1::onFrameCellClicked);
+    connect(Command1, &QPushButton::clicked, this, &Form1::openConditionsDialog);
     connect(Command4, &QPushButton::clicked, this, &Form1::onPrevious);
     connect(Command5, &QPushButton::clicked, this, &Form1::onNext);
 }

@@ -34,6 +34,12 @@ public:
     void RebuildPetLists();
     // Makes the window visible and gives the pet number list the focus.
     void showAndFocusPetNumber();
+    // What every secondary window does when it closes: enable this window
+    // and put the focus on the pet number list.
+    void enableAndFocusPetNumber();
+    // After RebuildPetLists: pet 1 becomes current through the pet number
+    // list's own handler.
+    void makeFirstPetCurrent();
 
     Module1& document() { return doc_; }
     SelectList* petNumberList() const { return Combo_Petnum; }
@@ -77,6 +83,11 @@ private:
     void onOpen();
     void onOverwriteSave();
     void onSaveAs();
+
+    void openConditionsDialog();
+    void openPetCountDialog();
+    void openPreviewWindow();
+    void openAboutWindow();
 
     bool ReadCharaFile();
     void saveTo(const QString& path);

@@ -1,87 +1,14 @@
-#include "ui/main_window.h"
-
-#include "data/chara_file.h"
 #include "frames/frame_layout.h"
 #include "ui/toolkit/picture_cell.h"
-#include "ui/toolkit/select_list.h"
 
-#include "scripted_dialogs.h"
+#include "main_window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace mokorin;
-using ui::SelectList;
+using namespace mokorin::test;
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray toBytes(const std::vector<std::uint8_t>& v) {
-    return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    std::unique_ptr<Module1> doc = std::make_unique<Module1>();
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<ui::Form1> window;
-    QTemporaryDir dir;
-
-    void SetUp() override {
-        window = std::make_unique<ui::Form1>(*doc, dialogs);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    PetTable& pets() { return doc->pets; }
-
-    template <typename T = SelectList> T* find(const QString& name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void click(const QString& button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-
-    // A character file of `count` pets, each with its own weight and PetNo,
-    // written from a table prepared by `prepare`.
-    QString makeFile(const QString& name, int count, const std::function<void(PetTable&)>& prepare = {}) {
-        auto t = std::make_unique<PetTable>();
-        InitPets(*t);
-        t->PetCount = static_cast<std::int16_t>(count);
-        for (int p = 1; p <= count; ++p) {
-            t->setParamByte(p, Field::Weight, static_cast<std::uint8_t>(p));
-            t->setParamWord(p, Field::PetNo, static_cast<std::uint16_t>(p));
-        }
-        if (prepare) prepare(*t);
-        const QString path = dir.filePath(name);
-        writeFile(path, toBytes(EncodeCharaFile(*t)));
-        return path;
-    }
-    void open(const QString& path) {
-        dialogs.openAnswers.push_back(path);
-        window->mnuOpen->trigger();
-    }
-};
-
-} // namespace
 
 TEST_F(MainWindowTest, StartUpState) {
     EXPECT_EQ(pets().PetCount, 1);

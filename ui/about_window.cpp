@@ -1,0 +1,98 @@
+#include "ui/about_window.h"
+
+#include "ui/app_icon.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+
+namespace mokorin::ui {
+
+namespace {
+QPointer<frmAbout> openWindow;
+
+QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTwips(label, l, t, w, h);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(p);
+    return label;
+}
+} // namespace
+
+frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                         Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setUpWindow(this, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), 5130, 2535);
+    setFixedSize(size());
+
+    auto* picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setPixmap(appIcon().pixmap(32, 32));
+    picIcon->move(twips(240), twips(240));
+    picIcon->adjustSize();
+
+    lblTitle = makeLabel(this, "lblTitle", 1050, 240, 1845, 240);
+    lblVersion = makeLabel(this, "lblVersion", 3000, 240, 1725, 225);
+    lblVersion->setPalette(QPalette());
+    lblDescription = makeLabel(this, "lblDescription", 1050, 600, 3885, 1530);
+    lblDescription->setWordWrap(true);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    placeTwips(cmdOK, 3600, 2160, 1380, 345);
+    cmdOK->setDefault(true);
+    // Enter (default button), Esc (QDialog's reject) and the button all close.
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::close);
+    connect(this, &QDialog::rejected, this, &frmAbout::close);
+    cmdOK->setFocus();
+}
+
+void frmAbout::load() {
+    centreOnScreen(this);
+    setWindowTitle(AppTitle + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
+    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+    lblTitle->setText(AppTitle);
+    const QStringList lines = {
+        QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"),
+        QString(),
+        QStringLiteral("　もこりんNEOのペットデータを作成するプログラムです。"),
+        QString(),
+        QStringLiteral("© 2026 MokorinBuilder 開発チーム"),
+        QStringLiteral("連絡先: （メールアドレスは未定です）"),
+        QStringLiteral("ウェブ: （ホームページは準備中です）"),
+    };
+    description_.clear();
+    for (const QString& line : lines) {
+        description_ += line + QLatin1Char('\r');
+    }
+    QString shown = description_;
+    lblDescription->setText(shown.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+frmAbout* frmAbout::current() { return openWindow.data(); }
+
+frmAbout* frmAbout::showSingle() {
+    if (!openWindow) {
+        openWindow = new frmAbout();
+        openWindow->load();
+        // No owner: it goes when the program ends.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, openWindow.data(), [] { delete openWindow.data(); });
+        openWindow->show();
+    } else {
+        openWindow->raise();
+        openWindow->activateWindow();
+    }
+    return openWindow.data();
+}
+
+} // namespace mokorin::ui

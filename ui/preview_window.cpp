@@ -1,0 +1,72 @@
+#include "ui/preview_window.h"
+
+#include "frames/anim_phases.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/picture_cell.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include <array>
+
+namespace mokorin::ui {
+
+Form4::Form4(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+    setObjectName(QStringLiteral("Form4"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpWindow(this, QStringLiteral("ｱﾆﾒｰｼｮﾝ表示"), 5040, 855);
+
+    struct Caption {
+        int left, width;
+    };
+    static constexpr std::array<Caption, PreviewCells> Captions = {{
+        {180, 615}, {1080, 375}, {1890, 495}, {2760, 615}, {3510, 615}, {4260, 855},
+    }};
+    for (int i = 0; i < PreviewCells; ++i) {
+        auto* cell = new PictureCell(this);
+        cell->setObjectName(QStringLiteral("Image_Pet(%1)").arg(i));
+        placeTwips(cell, 150 + 840 * i, 0, 540, 540);
+        Image_Pet.push_back(cell);
+        const std::string_view text = PreviewCaption[static_cast<std::size_t>(i)];
+        auto* label = new QLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), this);
+        label->setFont(japaneseFont());
+        const Caption& c = Captions[static_cast<std::size_t>(i)];
+        placeTwips(label, c.left, 600, c.width, 255);
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form4::tick);
+}
+
+void Form4::load() {
+    centreOnScreen(this);
+    Timer1->start();
+    show();
+}
+
+void Form4::tick() {
+    AnimPhase = AnimPhase != 0 ? 0 : 1;
+    const auto& shown = AnimPhaseSlots[static_cast<std::size_t>(AnimPhase)];
+    for (int i = 0; i < PreviewCells; ++i) {
+        Image_Pet[static_cast<std::size_t>(i)]->setPicture(
+            main_.frameCell(shown[static_cast<std::size_t>(i)])->picture());
+    }
+}
+
+void Form4::closeEvent(QCloseEvent* event) {
+    if (!mayClose(this)) {
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    main_.enableAndFocusPetNumber();
+    event->accept();
+}
+
+} // namespace mokorin::ui
