@@ -1,0 +1,259 @@
+// Speed of image packing and of the character-file codec, each beside a
+// memcpy of the same number of bytes timed in the same run. After the usual
+// table, prints every result as a share of that memcpy and checks the goals
+// (packing >= 4 %, unpacking >= 10 %).
+
+#include "data/chara_file.h"
+#include "data/image_packing.h"
+#include "data/pet_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace mokorin;
+
+namespace {
+
+// Several different blocks of each kind, taken in turn, so that the branch
+// predictor cannot learn one block by heart.
+constexpr std::size_t BlocksPerKind = 64;
+
+enum class Kind { Empty, Sparse, Shapes, Random };
+
+constexpr int FrameSide = 16;
+constexpr int FrameHeader = 4;
+
+void setPixel(ImageBlock& b, int frame, int x, int y) {
+    if (x < 0 || y < 0 || x >= FrameSide || y >= FrameSide) return;
+    const int byte = frame * FrameBytes + FrameHeader + y * (FrameSide / 8) + x / 8;
+    b[byte] = static_cast<std::uint8_t>(b[byte] | (0x80 >> (x % 8)));
+}
+
+ImageBlock makeBlock(Kind kind, std::mt19937& rng) {
+    ImageBlock b{};
+    if (kind == Kind::Empty) return b;
+    if (kind == Kind::Random) {
+        for (auto& v : b) v = static_cast<std::uint8_t>(rng());
+        return b;
+    }
+    auto coord = [&] { return static_cast<int>(rng() % FrameSide); };
+    for (int f = 0; f < FrameCount; ++f) {
+        b[f * FrameBytes] = FrameSide;
+        b[f * FrameBytes + 2] = FrameSide;
+        if (kind == Kind::Sparse) {
+            const int pixels = 2 + static_cast<int>(rng() % 5);
+            for (int i = 0; i < pixels; ++i) setPixel(b, f, coord(), coord());
+            continue;
+        }
+        // A filled disc, a box outline and a diagonal stroke, as drawn sprites have.
+        const int cx = coord(), cy = coord(), r = 2 + static_cast<int>(rng() % 5);
+        for (int y = 0; y < FrameSide; ++y)
+            for (int x = 0; x < FrameSide; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) setPixel(b, f, x, y);
+        const int x0 = coord() / 2, y0 = coord() / 2, w = 3 + coord() / 2, h = 3 + coord() / 2;
+        for (int i = 0; i <= w; ++i) setPixel(b, f, x0 + i, y0), setPixel(b, f, x0 + i, y0 + h);
+        for (int i = 0; i <= h; ++i) setPixel(b, f, x0, y0 + i), setPixel(b, f, x0 + w, y0 + i);
+        for (int i = 0; i < FrameSide; ++i) setPixel(b, f, i, (i + coord()) % FrameSide);
+    }
+    return b;
+}
+
+std::vector<ImageBlock> makeBlocks(Kind kind) {
+    std::mt19937 rng(1000 + static_cast<unsigned>(kind));
+    std::vector<ImageBlock> blocks;
+    for (std::size_t i = 0; i < BlocksPerKind; ++i) blocks.push_back(makeBlock(kind, rng));
+    return blocks;
+}
+
+// 500 pets of every kind in turn, with varied parameters.
+std::unique_ptr<PetTable> makeFullTable() {
+    auto t = std::make_unique<PetTable>();
+    InitPets(*t);
+    std::mt19937 rng(77);
+    const Kind kinds[] = {Kind::Sparse, Kind::Shapes, Kind::Empty, Kind::Shapes, Kind::Random};
+    for (int p = 1; p <= MaxPet; ++p) {
+        for (int i = Field::Weight; i < ParamBytes; ++i)
+            t->setParamByte(p, i, static_cast<std::uint8_t>(rng() % 100));
+        t->PetImage[p] = makeBlock(kinds[p % std::size(kinds)], rng);
+    }
+    t->PetCount = MaxPet;
+    t->CurPet = 1;
+    return t;
+}
+
+std::size_t fullFileSize() {
+    static const std::size_t size = [] {
+        auto t = makeFullTable();
+        return EncodeCharaFile(*t).size();
+    }();
+    return size;
+}
+
+void Memcpy(benchmark::State& state, std::size_t bytes) {
+    std::vector<std::uint8_t> src(bytes * BlocksPerKind), dst(bytes);
+    std::mt19937 rng(5);
+    for (auto& v : src) v = static_cast<std::uint8_t>(rng());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::uint8_t* from = src.data() + bytes * i;
+        benchmark::DoNotOptimize(from);
+        std::memcpy(dst.data(), from, bytes);
+        benchmark::ClobberMemory();
+        i = (i + 1) % BlocksPerKind;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void Pack(benchmark::State& state, Kind kind) {
+    const std::vector<ImageBlock> blocks = makeBlocks(kind);
+    PackBuffer out;
+    std::size_t i = 0, total = 0;
+    for (auto _ : state) {
+        std::size_t n = PackImage(blocks[i], out);
+        benchmark::DoNotOptimize(n);
+        benchmark::ClobberMemory();
+        total += n;
+        i = (i + 1) % BlocksPerKind;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ImageBytes));
+    state.counters["stream"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+}
+
+void Unpack(benchmark::State& state, Kind kind) {
+    std::vector<std::vector<std::uint8_t>> streams;
+    for (const ImageBlock& b : makeBlocks(kind)) {
+        PackBuffer buf;
+        const std::size_t n = PackImage(b, buf);
+        streams.emplace_back(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    ImageBlock out{};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& s = streams[i];
+        UnpackResult r = UnpackImage(s, static_cast<long>(s.size()), out);
+        benchmark::DoNotOptimize(r);
+        benchmark::ClobberMemory();
+        i = (i + 1) % BlocksPerKind;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ImageBytes));
+}
+
+void Encode(benchmark::State& state) {
+    auto table = makeFullTable();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes = EncodeCharaFile(*table);
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+        size = bytes.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void Decode(benchmark::State& state) {
+    auto source = makeFullTable();
+    const std::vector<std::uint8_t> bytes = EncodeCharaFile(*source);
+    auto table = std::make_unique<PetTable>();
+    InitPets(*table);
+    for (auto _ : state) {
+        auto error = DecodeCharaFile(bytes, *table);
+        if (error) {
+            state.SkipWithError(error->c_str());
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+BENCHMARK_CAPTURE(Memcpy, block, std::size_t{ImageBytes});
+BENCHMARK_CAPTURE(Pack, empty, Kind::Empty);
+BENCHMARK_CAPTURE(Pack, sparse, Kind::Sparse);
+BENCHMARK_CAPTURE(Pack, shapes, Kind::Shapes);
+BENCHMARK_CAPTURE(Pack, random, Kind::Random);
+BENCHMARK_CAPTURE(Unpack, empty, Kind::Empty);
+BENCHMARK_CAPTURE(Unpack, sparse, Kind::Sparse);
+BENCHMARK_CAPTURE(Unpack, shapes, Kind::Shapes);
+BENCHMARK_CAPTURE(Unpack, random, Kind::Random);
+BENCHMARK_CAPTURE(Memcpy, file, fullFileSize());
+BENCHMARK(Encode);
+BENCHMARK(Decode);
+
+// The console table as usual, plus the best bytes/s of each benchmark over
+// its repetitions, for the comparison printed at the end. The best run is
+// the one least disturbed by whatever else the machine was doing.
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("bytes_per_second");
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || it == run.counters.end())
+                continue;
+            double& best = best_[run.run_name.function_name];
+            best = std::max(best, it->second.value);
+        }
+    }
+
+    void printShares() const {
+        struct Row {
+            const char* name;
+            const char* baseline;
+            double goal; // share of the baseline, 0 = none
+        };
+        const Row rows[] = {
+            {"Pack/empty", "Memcpy/block", 0.04},   {"Pack/sparse", "Memcpy/block", 0.04},
+            {"Pack/shapes", "Memcpy/block", 0.04},  {"Pack/random", "Memcpy/block", 0.04},
+            {"Unpack/empty", "Memcpy/block", 0.10}, {"Unpack/sparse", "Memcpy/block", 0.10},
+            {"Unpack/shapes", "Memcpy/block", 0.10}, {"Unpack/random", "Memcpy/block", 0.10},
+            {"Encode", "Memcpy/file", 0},           {"Decode", "Memcpy/file", 0},
+        };
+        bool ok = true;
+        std::printf("\n%-16s %12s %12s %9s %7s\n", "", "MB/s", "memcpy MB/s", "share", "goal");
+        for (const Row& row : rows) {
+            const double r = rate(row.name), base = rate(row.baseline);
+            if (r <= 0 || base <= 0) continue; // filtered out
+            const double share = r / base;
+            const bool met = share >= row.goal;
+            ok = ok && met;
+            std::printf("%-16s %12.1f %12.1f %8.2f%%", row.name, r / 1e6, base / 1e6,
+                        share * 100);
+            if (row.goal > 0)
+                std::printf(" %5.0f%% %s", row.goal * 100, met ? "ok" : "MISSED");
+            std::printf("\n");
+        }
+        // Timings vary from run to run, so a miss is reported, not turned into a failure.
+        std::printf("%s\n", ok ? "All goals met." : "A goal was missed.");
+    }
+
+private:
+    double rate(const std::string& name) const {
+        const auto it = best_.find(name);
+        return it == best_.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> best_; // bytes/s, best repetition
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ShareReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printShares();
+    benchmark::Shutdown();
+    return 0;
+}
