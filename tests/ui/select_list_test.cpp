@@ -1,5 +1,7 @@
 #include "ui/toolkit/select_list.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,4 +62,38 @@ TEST(SelectList, KeysFireLikeTheProgram) {
     QTest::keyClick(&list, Qt::Key_Down);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(list.selected(), 1);
+}
+
+TEST(SelectList, TypedTextIsNeverReadNorChosen) {
+    QWidget window;
+    auto* list = new SelectList(&window);
+    auto* other = new QLineEdit(&window);
+    list->setTypingAllowed(true);
+    list->setEntries({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2"), QStringLiteral(" 5")});
+    list->select(1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy spy(list, &SelectList::selectionChanged);
+
+    // An entry's exact text, then Enter, then leaving the field: none picks it.
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral(" 5"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(list->selected(), 1);
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral(" 2"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(list->selected(), 1);
+    EXPECT_EQ(list->currentText(), QStringLiteral(" 1")) << "the field shows the selection again";
+    EXPECT_EQ(list->count(), 4) << "typed text is never inserted";
+    EXPECT_EQ(spy.count(), 0);
+
+    // The keys that move the selection still choose.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(list->selected(), 2);
+    EXPECT_EQ(list->currentText(), QStringLiteral(" 2"));
 }

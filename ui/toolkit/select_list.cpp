@@ -72,9 +72,12 @@ void SelectList::setTypingAllowed(bool allowed) {
     if (allowed) {
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
-        // Enter in the edit field must not pick a matching entry.
+        // Neither Enter nor leaving the edit field may pick an entry that
+        // matches the typed text: QComboBox does both through these signals.
+        // Afterwards the field shows the selected entry again.
         disconnect(lineEdit(), &QLineEdit::returnPressed, nullptr, nullptr);
-        connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        disconnect(lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
+        connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
             quietly([] {});
             setEditText(shownText());
         });
