@@ -1,20 +1,175 @@
 #include "ui/pet_count_dialog.h"
 
 #include "ui/main_window.h"
+#include "ui/num_text.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+#include <limits>
 
 namespace mokorin::ui {
 
-Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, Qt::Window), main_(main), doc_(doc) {
-    setAttribute(Qt::WA_DeleteOnClose);
+namespace {
+
+// The nine fields that name a pet or a life stone, in the order they are tested.
+constexpr std::array<int, 9> RefFields = {
+    condField(0, Cond::ShinkaPet), condField(1, Cond::ShinkaPet), condField(2, Cond::ShinkaPet),
+    lsUseField(0),                 lsUseField(1),                 lsUseField(2),
+    lsShinkaField(0),              lsShinkaField(1),              lsShinkaField(2),
+};
+
+// A count in the box: its digits alone, unlike the lists' " 12".
+QString countText(int count) { return QString::number(count); }
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QStringLiteral("Command1"));
+    button->setAutoDefault(false);
+    placeTwips(button, l, t, w, h);
+    return button;
 }
 
-void Form3::load() { show(); }
+QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setFont(japaneseFont());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTwips(label, l, t, w, h);
+    return label;
+}
+
+} // namespace
+
+Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, Qt::Window), main_(main), doc_(doc) {
+    setObjectName(QStringLiteral("Form3"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpWindow(this, QStringLiteral("ﾍﾟｯﾄ総数変更"), 2250, 825);
+
+    Label1 = makeLabel(this, QStringLiteral("ペットの総数"), 240, 150, 1095, 255);
+    Text1 = new QLineEdit(QStringLiteral("Text1"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(std::numeric_limits<int>::max());
+    placeTwips(Text1, 1440, 120, 615, 270);
+    Command1 = makeButton(this, QStringLiteral("変更"), 240, 480, 735, 255);
+    Command2 = makeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), 1320, 480, 735, 255);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    // textChanged, unlike textEdited, also follows the dialog's own changes,
+    // nested inside the handler that made them.
+    connect(Text1, &QLineEdit::textChanged, this, &Form3::onTextChange);
+    connect(Command1, &QPushButton::clicked, this, &Form3::onChange);
+    connect(Command2, &QPushButton::clicked, this, &Form3::onCancel);
+}
+
+void Form3::load() {
+    centreOnScreen(this);
+    NewCount = doc_.pets.PetCount;
+    setCountText(NewCount);
+    show();
+    Text1->setFocus();
+}
+
+void Form3::setCountText(int count) { Text1->setText(countText(count)); }
+
+void Form3::onTextChange(const QString& text) {
+    const std::int16_t current = doc_.pets.PetCount;
+    const double n = roundHalfEven(leadingNumber(text));
+    if (n > MaxPet) {
+        // The table has room for MaxPet pets; any larger number, however
+        // large, means as many as fit.
+        NewCount = MaxPet;
+        setCountText(MaxPet);
+    } else if (n <= 0) {
+        // No count of zero or below: the current one comes back at once.
+        NewCount = current;
+        setCountText(current);
+    } else {
+        NewCount = static_cast<std::int16_t>(n);
+    }
+}
+
+bool Form3::CheckPetRefs() const {
+    const PetTable& t = doc_.pets;
+    const int count = NewCount;
+    for (int pet = 1; pet <= count; ++pet) {
+        for (const int field : RefFields) {
+            // Unsigned: a field of 32768 or more is a number above any count.
+            if (t.paramWord(pet, field) > count) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Form3::onChange() {
+    PetTable& t = doc_.pets;
+    if (!CheckPetRefs()) {
+        setEnabled(false);
+        (new Form5(*this))->load();
+        NewCount = t.PetCount;
+        setCountText(t.PetCount);
+        return;
+    }
+    t.PetCount = NewCount;
+    main_.enableAndFocusPetNumber();
+    close();
+    // Also when the count is unchanged: the lists are refilled and pet 1 shown.
+    main_.RebuildPetLists();
+    main_.makeFirstPetCurrent();
+}
+
+void Form3::onCancel() {
+    main_.enableAndFocusPetNumber();
+    close();
+}
+
+void Form3::enableAndFocusText() {
+    setEnabled(true);
+    activateWindow();
+    Text1->setFocus();
+}
 
 void Form3::closeEvent(QCloseEvent* event) {
-    event->accept();
+    if (!mayClose(this)) {
+        event->ignore();
+        return;
+    }
     main_.enableAndFocusPetNumber();
+    event->accept();
+}
+
+Form5::Form5(Form3& owner) : QWidget(&owner, Qt::Window), owner_(owner) {
+    setObjectName(QStringLiteral("Form5"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpWindow(this, QStringLiteral("総数指定ｴﾗｰ"), 4110, 1095);
+
+    Label1 = makeLabel(this, PetCountRefusal, 128, 75, 3855, 495);
+    Label1->setWordWrap(true);
+    Command1 = makeButton(this, QStringLiteral("OK"), 1268, 645, 1695, 375);
+    connect(Command1, &QPushButton::clicked, this, &Form5::close);
+}
+
+void Form5::load() {
+    centreOnScreen(this);
+    show();
+}
+
+void Form5::closeEvent(QCloseEvent* event) {
+    if (!mayClose(this)) {
+        event->ignore();
+        return;
+    }
+    // "OK" and the close box alike give the count dialog back.
+    owner_.enableAndFocusText();
+    event->accept();
 }
 
 } // namespace mokorin::ui
