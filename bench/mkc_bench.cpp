@@ -33,16 +33,19 @@ constexpr int FrameSide = 16;
 constexpr int FrameHeader = 4;
 
 void setPixel(ImageBlock& b, int frame, int x, int y) {
-    if (x < 0 || y < 0 || x >= FrameSide || y >= FrameSide) return;
+    if (x < 0 || y < 0 || x >= FrameSide || y >= FrameSide)
+        return;
     const int byte = frame * FrameBytes + FrameHeader + y * (FrameSide / 8) + x / 8;
     b[byte] = static_cast<std::uint8_t>(b[byte] | (0x80 >> (x % 8)));
 }
 
 ImageBlock makeBlock(Kind kind, std::mt19937& rng) {
     ImageBlock b{};
-    if (kind == Kind::Empty) return b;
+    if (kind == Kind::Empty)
+        return b;
     if (kind == Kind::Random) {
-        for (auto& v : b) v = static_cast<std::uint8_t>(rng());
+        for (auto& v : b)
+            v = static_cast<std::uint8_t>(rng());
         return b;
     }
     auto coord = [&] { return static_cast<int>(rng() % FrameSide); };
@@ -51,18 +54,23 @@ ImageBlock makeBlock(Kind kind, std::mt19937& rng) {
         b[f * FrameBytes + 2] = FrameSide;
         if (kind == Kind::Sparse) {
             const int pixels = 2 + static_cast<int>(rng() % 5);
-            for (int i = 0; i < pixels; ++i) setPixel(b, f, coord(), coord());
+            for (int i = 0; i < pixels; ++i)
+                setPixel(b, f, coord(), coord());
             continue;
         }
         // A filled disc, a box outline and a diagonal stroke, as drawn sprites have.
         const int cx = coord(), cy = coord(), r = 2 + static_cast<int>(rng() % 5);
         for (int y = 0; y < FrameSide; ++y)
             for (int x = 0; x < FrameSide; ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) setPixel(b, f, x, y);
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    setPixel(b, f, x, y);
         const int x0 = coord() / 2, y0 = coord() / 2, w = 3 + coord() / 2, h = 3 + coord() / 2;
-        for (int i = 0; i <= w; ++i) setPixel(b, f, x0 + i, y0), setPixel(b, f, x0 + i, y0 + h);
-        for (int i = 0; i <= h; ++i) setPixel(b, f, x0, y0 + i), setPixel(b, f, x0 + w, y0 + i);
-        for (int i = 0; i < FrameSide; ++i) setPixel(b, f, i, (i + coord()) % FrameSide);
+        for (int i = 0; i <= w; ++i)
+            setPixel(b, f, x0 + i, y0), setPixel(b, f, x0 + i, y0 + h);
+        for (int i = 0; i <= h; ++i)
+            setPixel(b, f, x0, y0 + i), setPixel(b, f, x0 + w, y0 + i);
+        for (int i = 0; i < FrameSide; ++i)
+            setPixel(b, f, i, (i + coord()) % FrameSide);
     }
     return b;
 }
@@ -70,7 +78,8 @@ ImageBlock makeBlock(Kind kind, std::mt19937& rng) {
 std::vector<ImageBlock> makeBlocks(Kind kind) {
     std::mt19937 rng(1000 + static_cast<unsigned>(kind));
     std::vector<ImageBlock> blocks;
-    for (std::size_t i = 0; i < BlocksPerKind; ++i) blocks.push_back(makeBlock(kind, rng));
+    for (std::size_t i = 0; i < BlocksPerKind; ++i)
+        blocks.push_back(makeBlock(kind, rng));
     return blocks;
 }
 
@@ -101,7 +110,8 @@ std::size_t fullFileSize() {
 void Memcpy(benchmark::State& state, std::size_t bytes) {
     std::vector<std::uint8_t> src(bytes * BlocksPerKind), dst(bytes);
     std::mt19937 rng(5);
-    for (auto& v : src) v = static_cast<std::uint8_t>(rng());
+    for (auto& v : src)
+        v = static_cast<std::uint8_t>(rng());
     std::size_t i = 0;
     for (auto _ : state) {
         const std::uint8_t* from = src.data() + bytes * i;
@@ -192,7 +202,7 @@ BENCHMARK(Decode);
 // its repetitions, for the comparison printed at the end. The best run is
 // the one least disturbed by whatever else the machine was doing.
 class ShareReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     using ConsoleReporter::ConsoleReporter;
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -213,22 +223,28 @@ public:
             double goal; // share of the baseline, 0 = none
         };
         const Row rows[] = {
-            {"Pack/empty", "Memcpy/block", 0.04},   {"Pack/sparse", "Memcpy/block", 0.04},
-            {"Pack/shapes", "Memcpy/block", 0.04},  {"Pack/random", "Memcpy/block", 0.04},
-            {"Unpack/empty", "Memcpy/block", 0.10}, {"Unpack/sparse", "Memcpy/block", 0.10},
-            {"Unpack/shapes", "Memcpy/block", 0.10}, {"Unpack/random", "Memcpy/block", 0.10},
-            {"Encode", "Memcpy/file", 0},           {"Decode", "Memcpy/file", 0},
+            {"Pack/empty", "Memcpy/block", 0.04},
+            {"Pack/sparse", "Memcpy/block", 0.04},
+            {"Pack/shapes", "Memcpy/block", 0.04},
+            {"Pack/random", "Memcpy/block", 0.04},
+            {"Unpack/empty", "Memcpy/block", 0.10},
+            {"Unpack/sparse", "Memcpy/block", 0.10},
+            {"Unpack/shapes", "Memcpy/block", 0.10},
+            {"Unpack/random", "Memcpy/block", 0.10},
+            {"Encode", "Memcpy/file", 0},
+            {"Decode", "Memcpy/file", 0},
         };
+        constexpr double MiB = 1024.0 * 1024.0; // as in the table above
         bool ok = true;
-        std::printf("\n%-16s %12s %12s %9s %7s\n", "", "MB/s", "memcpy MB/s", "share", "goal");
+        std::printf("\n%-16s %12s %13s %9s %7s\n", "", "MiB/s", "memcpy MiB/s", "share", "goal");
         for (const Row& row : rows) {
             const double r = rate(row.name), base = rate(row.baseline);
-            if (r <= 0 || base <= 0) continue; // filtered out
+            if (r <= 0 || base <= 0)
+                continue; // filtered out
             const double share = r / base;
             const bool met = share >= row.goal;
             ok = ok && met;
-            std::printf("%-16s %12.1f %12.1f %8.2f%%", row.name, r / 1e6, base / 1e6,
-                        share * 100);
+            std::printf("%-16s %12.1f %13.1f %8.2f%%", row.name, r / MiB, base / MiB, share * 100);
             if (row.goal > 0)
                 std::printf(" %5.0f%% %s", row.goal * 100, met ? "ok" : "MISSED");
             std::printf("\n");
@@ -237,7 +253,7 @@ public:
         std::printf("%s\n", ok ? "All goals met." : "A goal was missed.");
     }
 
-private:
+  private:
     double rate(const std::string& name) const {
         const auto it = best_.find(name);
         return it == best_.end() ? 0 : it->second;
@@ -249,7 +265,8 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     ShareReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
