@@ -18,7 +18,8 @@ using namespace mokorin;
 namespace {
 
 void check(bool ok) {
-    if (!ok) __builtin_trap();
+    if (!ok)
+        __builtin_trap();
 }
 
 // Whole rows, count and current pet; a table is 200 KB, so compare bytes.

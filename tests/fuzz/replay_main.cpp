@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(argv[1], ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file()) files.push_back(it->path());
+        if (it->is_regular_file())
+            files.push_back(it->path());
     }
     if (ec) {
         std::cerr << argv[1] << ": " << ec.message() << "\n";
