@@ -1,6 +1,7 @@
 #include "ui/about_window.h"
 
 #include "ui/app_icon.h"
+#include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
 
@@ -46,6 +47,10 @@ frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::W
     lblVersion->setPalette(QPalette());
     lblDescription = makeLabel(this, "lblDescription", 1050, 600, 3885, 1530);
     lblDescription->setWordWrap(true);
+    // Seven lines, one of them wrapping, must fit the label's height.
+    lblDescription->setFont(japaneseFont(8.25));
+    lblTitle->setFont(japaneseFont());
+    lblVersion->setFont(japaneseFont());
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

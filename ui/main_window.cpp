@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 namespace mokorin::ui {
@@ -53,9 +54,15 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
                   int h, bool centred = false) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
     label->setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
     placeTwips(label, l, t, w, h);
+    if (h > 255) {
+        label->setWordWrap(true); // two-line captions
+    } else if (!centred) {
+        // A one-line caption a little wider than its place would wrap out of
+        // sight; let it run on instead.
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    }
     return label;
 }
 
