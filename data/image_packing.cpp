@@ -96,18 +96,20 @@ BitMask equalNeighbours(const std::uint8_t* b) {
 // Steps through the set bits of a BitMask in order.
 class BitCursor {
   public:
-    explicit BitCursor(const BitMask& m) : m_(m), cur_(m[0]) {}
-    int next() { // position of the next set bit: the caller knows there is one
-        while (cur_ == 0)
-            cur_ = m_[++w_];
-        const int i = w_ * 64 + std::countr_zero(cur_);
+    explicit BitCursor(const BitMask& m) : word_(m.data()), cur_(m[0]) {}
+    std::size_t next() { // position of the next set bit: the caller knows there is one
+        while (cur_ == 0) {
+            cur_ = *++word_;
+            base_ += 64;
+        }
+        const std::size_t i = base_ + static_cast<std::size_t>(std::countr_zero(cur_));
         cur_ &= cur_ - 1;
         return i;
     }
 
   private:
-    const BitMask& m_;
-    int w_ = 0;
+    const std::uint64_t* word_;
+    std::size_t base_ = 0;
     std::uint64_t cur_;
 };
 } // namespace
@@ -136,26 +138,28 @@ std::size_t PackImage(std::span<const std::uint8_t, ImageBytes> block, PackBuffe
     }
     edges[ImageBytes >> 6] |= std::uint64_t{1} << (ImageBytes & 63); // a last stop at the end
 
-    auto literal = [&](int from, int n) {
+    auto literal = [&](const std::uint8_t* from, std::ptrdiff_t n) {
         *o++ = static_cast<std::uint8_t>(n - 1);
-        copyExact(o, b + from, static_cast<std::size_t>(n));
+        copyExact(o, from, static_cast<std::size_t>(n));
         o += n;
     };
-    auto run = [&](int n, std::uint8_t v) {
+    auto run = [&](std::ptrdiff_t n, std::uint8_t v) {
         *o++ = static_cast<std::uint8_t>(n + 125);
         *o++ = v;
     };
 
+    const std::uint8_t* const blockEnd = b + ImageBytes;
+    constexpr std::ptrdiff_t Short = 2 * Chunk;
     BitCursor cursor(edges);
-    int seg = 0; // first byte not yet written
+    const std::uint8_t* seg = b; // first byte not yet written
     for (;;) {
-        const int q = cursor.next();
-        const int n = q - seg;
-        if (n <= 2 * static_cast<int>(Chunk) && seg + 2 * static_cast<int>(Chunk) <= ImageBytes) {
+        const std::uint8_t* const q = b + cursor.next();
+        const std::ptrdiff_t n = q - seg;
+        if (n <= Short && blockEnd - seg >= Short) {
             // A short literal goes out as two whole chunks: PackBuffer has room
             // past any stream. An empty one is written too, but o stays put.
             *o = static_cast<std::uint8_t>(n - 1);
-            copyChunks<2>(o + 1, b + seg);
+            copyChunks<2>(o + 1, seg);
             o += n + (n != 0);
         } else {
             for (; q - seg >= MaxLiteral; seg += MaxLiteral) {
@@ -165,18 +169,22 @@ std::size_t PackImage(std::span<const std::uint8_t, ImageBytes> block, PackBuffe
                 literal(seg, q - seg);
             }
         }
-        if (q == ImageBytes)
+        if (q == blockEnd)
             break;
-        const int end = cursor.next() + 1;
-        int p = q;
-        for (; end - p > MaxRun; p += MaxRun) {
-            run(MaxRun, b[q]);
+        const std::uint8_t* const end = b + cursor.next() + 1;
+        if (end - q <= MaxRun) {
+            run(end - q, *q);
+            seg = end;
+        } else { // runs of 130; a leftover of one or two bytes opens the next literal
+            seg = q;
+            for (; end - seg > MaxRun; seg += MaxRun) {
+                run(MaxRun, *q);
+            }
+            if (end - seg >= 3) {
+                run(end - seg, *q);
+                seg = end;
+            }
         }
-        if (end - p >= 3) {
-            run(end - p, b[q]);
-            p = end;
-        }
-        seg = p;
     }
     return static_cast<std::size_t>(o - out.data());
 }
