@@ -197,18 +197,23 @@ UnpackResult UnpackImage(std::span<const std::uint8_t> in, long streamLen,
 
     // Segments are moved as whole chunks, two for a short one and enough for
     // the longest otherwise, so that no segment costs a loop over its length.
-    // Both sides get room for that: the input is read from a padded copy and
-    // the output built in scratch, of which only the bytes decoded reach
-    // `block`. A segment starts at most 648 bytes in (each writes at least
-    // half as many bytes as it reads, and 324 ends the block), so the copy
-    // need not hold more than that and a longest literal.
+    // Both sides get room for that: the output is built in scratch, of which
+    // only the bytes decoded reach `block`, and the input is read in place
+    // when more of it follows (inside a file), else from a padded copy. A
+    // segment starts at most 648 bytes in (each writes at least half as many
+    // bytes as it reads, and 324 ends the block), so no more than that and a
+    // longest literal is ever looked at.
     constexpr std::size_t Reach = 2 * ImageBytes + 1 + MaxLiteral;
     constexpr std::size_t Pad = 9 * Chunk; // a longest run, rounded up to chunks
-    alignas(16) std::uint8_t src[Reach + Pad];
     alignas(16) std::uint8_t scratch[ImageBytes + Pad];
+    alignas(16) std::uint8_t copy[Reach + Pad];
     const std::size_t avail =
         std::min({in.size(), Reach, static_cast<std::size_t>(streamLen) + MaxLiteral});
-    copyExact(src, in.data(), avail);
+    const std::uint8_t* src = in.data();
+    if (in.size() - avail < Pad) {
+        copyExact(copy, in.data(), avail);
+        src = copy;
+    }
 
     const std::uint8_t* p = src;
     const std::uint8_t* const end = src + avail;
