@@ -7,22 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
+
 #include <memory>
 
 using namespace mokorin;
+using test::readFile;
+using test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 std::unique_ptr<Module1> freshDocument() {
     auto doc = std::make_unique<Module1>();
@@ -42,7 +35,7 @@ TEST(CharaFileIo, WriteThenReadGivesTheSameBytes) {
     doc->pets.setParamByte(2, Field::Weight, 42);
     doc->pets.setImageByte(2, 40, 0x81);
     ASSERT_EQ(WriteCharaFile(a, doc->pets), std::nullopt);
-    const QByteArray written = readAll(a);
+    const QByteArray written = readFile(a);
     EXPECT_EQ(written.size(), 5 + 106 + 110); // second stream: run, literal, three runs
 
     auto other = freshDocument();
@@ -53,7 +46,7 @@ TEST(CharaFileIo, WriteThenReadGivesTheSameBytes) {
 
     const QString b = dir.filePath(QStringLiteral("b.MKC"));
     ASSERT_EQ(WriteCharaFile(b, other->pets), std::nullopt);
-    EXPECT_EQ(readAll(b), written);
+    EXPECT_EQ(readFile(b), written);
 }
 
 TEST(CharaFileIo, AFailedReadKeepsTableAndDataPath) {

@@ -6,22 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
+
 #include <sys/mount.h>
 
 using namespace mokorin;
+using test::readFile;
+using test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 // Accepts a few bytes per call, then fails: exercises short writes and errors.
 class FailingDevice : public QIODevice {
@@ -65,13 +58,13 @@ TEST(SaveFileAtomically, ReplacesOnlyOnSuccess) {
     writeFile(path, "old contents");
 
     EXPECT_EQ(saveFileAtomically(path, "new"), std::nullopt);
-    EXPECT_EQ(readAll(path), "new");
+    EXPECT_EQ(readFile(path), "new");
 
     // Unwritable targets: a missing folder, and a folder in the file's place.
     EXPECT_TRUE(saveFileAtomically(dir.filePath(QStringLiteral("no/such/dir/x.MKC")), "x"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_TRUE(saveFileAtomically(dir.filePath(QStringLiteral("sub")), "x"));
-    EXPECT_EQ(readAll(path), "new");
+    EXPECT_EQ(readFile(path), "new");
 }
 
 TEST(SaveFileAtomically, FullDiskKeepsTheOldFile) {
@@ -91,7 +84,7 @@ TEST(SaveFileAtomically, FullDiskKeepsTheOldFile) {
 
     const auto err = saveFileAtomically(path, QByteArray(256 * 1024, 'n'));
     ASSERT_TRUE(err.has_value());
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files), QStringList{QStringLiteral("pets.MKC")});
 }
 

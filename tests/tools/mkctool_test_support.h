@@ -2,6 +2,7 @@
 // Running the built mkctool and handling the files it reads and writes.
 
 #include "data/chara_file.h"
+#include "support/test_files.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -34,17 +35,6 @@ inline ToolResult runTool(const QStringList& args) {
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
 }
 
 inline std::unique_ptr<PetTable> startupTable() {

@@ -8,6 +8,7 @@
 #include "ui/toolkit/select_list.h"
 
 #include "scripted_dialogs.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -23,17 +24,6 @@ namespace mokorin::test {
 
 using ui::SelectList;
 
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 inline QByteArray toBytes(const std::vector<std::uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));

@@ -127,13 +127,13 @@ TEST_F(MainWindowTest, OpenAndSaveAreByteExact) {
     dialogs.saveAnswers.push_back(b);
     window->mnusave->trigger();
     EXPECT_EQ(dialogs.saveInitialPaths.back(), a);
-    EXPECT_EQ(readAll(b), readAll(a));
+    EXPECT_EQ(readFile(b), readFile(a));
     EXPECT_EQ(doc->DataPath, a.toStdString()) << "Save As leaves the opened file as the target";
 
     find("Combo_Weight")->select(99);
     window->mnuOsave->trigger();
-    EXPECT_EQ(static_cast<std::uint8_t>(readAll(a)[5 + 4]), 99);
-    EXPECT_NE(readAll(a), readAll(b));
+    EXPECT_EQ(static_cast<std::uint8_t>(readFile(a)[5 + 4]), 99);
+    EXPECT_NE(readFile(a), readFile(b));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, OverwriteSaveWithNoFileAsksForOne) {
     dialogs.saveAnswers.push_back(path);
     window->mnuOsave->trigger();
     EXPECT_EQ(dialogs.saveInitialPaths.size(), 2u);
-    EXPECT_EQ(readAll(path).size(), 111);
+    EXPECT_EQ(readFile(path).size(), 111);
     EXPECT_TRUE(doc->DataPath.empty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, CancelledOrDamagedOpenChangesNothing) {
     find("Combo_Weight")->select(77);
     const auto before = std::make_unique<PetTable>(pets());
 
-    QByteArray damaged = readAll(good);
+    QByteArray damaged = readFile(good);
     damaged.chop(3);
     const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
     writeFile(bad, damaged);
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ValuesTheListsCannotShowSurvive) {
         t.setParamWord(1, lsShinkaField(1), 9);
         t.setParamWord(1, condField(2, Cond::ShinkaPet), 400);
     });
-    const QByteArray original = readAll(path);
+    const QByteArray original = readFile(path);
     open(path);
     EXPECT_EQ(find("Combo_GetupHour")->selected(), -1);
     EXPECT_EQ(find("Combo_Nouryoku")->selected(), -1);
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, ValuesTheListsCannotShowSurvive) {
     click(QStringLiteral("Command5"));
     click(QStringLiteral("Command4"));
     window->mnuOsave->trigger();
-    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(readFile(path), original);
 }
 
 TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
@@ -236,12 +236,12 @@ TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
 
 TEST_F(MainWindowTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     const QString path = makeFile(QStringLiteral("keep.MKC"), 2);
-    const QByteArray original = readAll(path);
+    const QByteArray original = readFile(path);
     open(path);
     dialogs.saveAnswers.push_back(dir.path()); // a folder cannot be written as a file
     window->mnusave->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(readFile(path), original);
 }
 
 TEST_F(MainWindowTest, ADisabledWindowIgnoresItsCloseBox) {
