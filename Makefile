@@ -31,7 +31,7 @@ bench: build
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKC_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_chara_file
-	mkdir -p $(FUZZ_BUILD)/corpus && $(FUZZ_BUILD)/fuzz/fuzz_chara_file -max_total_time=60 $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+	mkdir -p $(FUZZ_BUILD)/corpus && $(FUZZ_BUILD)/fuzz/fuzz_chara_file -max_total_time=60 $(FUZZ_BUILD)/corpus tests/fuzz/corpus/chara_file
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, OpenAndSaveAreByteExact) {
 
 TEST_F(MainWindowTest, OverwriteSaveWithNoFileAsksForOne) {
     const QString path = dir.filePath(QStringLiteral("new.MKC"));
-    dialogs.saveAnswers.push_back(std::nullopt); // first: cancelled, nothing written
+    dialogs.saveAnswers.push_back(QString()); // first: cancelled, nothing written
     window->mnuOsave->trigger();
     EXPECT_FALSE(QFile::exists(path));
     dialogs.saveAnswers.push_back(path);
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, CancelledOrDamagedOpenChangesNothing) {
     const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
     writeFile(bad, damaged);
 
-    dialogs.openAnswers.push_back(std::nullopt);
+    dialogs.openAnswers.push_back(QString());
     window->mnuOpen->trigger();
     open(bad);
     ASSERT_EQ(dialogs.errors.size(), 1);
@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
     dialogs.openAnswers.push_back(junk);
     QTest::mouseClick(cell, Qt::LeftButton);
     EXPECT_TRUE(doc->SelPath.empty());
-    dialogs.openAnswers.push_back(std::nullopt);
+    dialogs.openAnswers.push_back(QString());
     QTest::mouseClick(cell, Qt::LeftButton);
     EXPECT_TRUE(pets().PetImage == after->PetImage);
     EXPECT_EQ(cell->picture(), shown);

@@ -11,8 +11,9 @@ namespace mokorin::test {
 
 class ScriptedDialogs : public ui::UserDialogs {
 public:
-    std::deque<std::optional<QString>> openAnswers;
-    std::deque<std::optional<QString>> saveAnswers;
+    // A null QString answers as a cancel.
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
     std::vector<int> openFilters;
     std::vector<QString> saveInitialPaths;
     QStringList errors;
@@ -28,10 +29,11 @@ public:
     void showError(QWidget*, const QString& text) override { errors << text; }
 
 private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
+    static std::optional<QString> next(std::deque<QString>& answers) {
         if (answers.empty()) return std::nullopt; // an unscripted dialog is a cancel
-        auto a = answers.front();
+        const QString a = answers.front();
         answers.pop_front();
+        if (a.isNull()) return std::nullopt;
         return a;
     }
 };
