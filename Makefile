@@ -27,11 +27,14 @@ test: deps
 bench: build
 	$(BUILD)/bench/mkc_bench
 
-# libFuzzer build (clang); runs the file decoder target for a minute.
+# libFuzzer build (clang); runs each target for a minute on its own corpus.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKC_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_chara_file
-	mkdir -p $(FUZZ_BUILD)/corpus && $(FUZZ_BUILD)/fuzz/fuzz_chara_file -max_total_time=60 $(FUZZ_BUILD)/corpus tests/fuzz/corpus/chara_file
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_chara_file fuzz_pictures
+	set -e; for t in chara_file pictures; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=60 $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the hand-made seed files of the chara_file fuzz corpus.
+"""Writes the hand-made seed files of the fuzz corpora.
 
-Run from anywhere; the files go to corpus/chara_file beside this script.
-Each name says what the file exercises. The fuzzer's own finds are added to
-the same folder by hand, under their hash names.
+Run from anywhere; the files go to corpus/chara_file and corpus/pictures
+beside this script. Each name says what the file exercises. The fuzzers' own
+finds are added to the same folders by hand, under their hash names.
 """
 
 import os
@@ -11,7 +11,7 @@ import random
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "corpus", "chara_file")
+CORPUS = os.path.join(HERE, "corpus")
 
 PARAM_BYTES = 100
 IMAGE_BYTES = 324
@@ -86,7 +86,7 @@ def frames(pixels_per_frame, rnd):
     return bytes(block)
 
 
-def main():
+def chara_files():
     rnd = random.Random(2024)
     zeros = bytes(IMAGE_BYTES)
     empty_stream = pack(zeros)
@@ -130,12 +130,165 @@ def main():
         "wrong_magic": b"XYZ" + one_pet[3:],
         "trailing_bytes": one_pet + b"trailing",
     }
+    return files
 
-    os.makedirs(OUT, exist_ok=True)
-    for name, data in files.items():
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
-    print(f"{len(files)} files in {OUT}")
+
+# Pictures: raw ".mmp" files and small bitmaps.
+
+def raw(w, h, data_bytes, extra=b""):
+    head = struct.pack("<HH", w, h)
+    return head + bytes((i * 37 + 11) & 0xFF for i in range(data_bytes)) + extra
+
+
+SIDE = 16
+PALETTE = [(255, 255, 255), (0, 0, 0), (1, 1, 1), (255, 0, 0)]
+
+
+def index(x, y):
+    """The test picture (y counted from the top): a diagonal, a bar, a dot."""
+    if x == y or (x == 15 and y < 4) or (y == 12 and x > 9):
+        return 1
+    if x == 3 and y == 0:
+        return 2
+    return 3 if (x + y) % 7 == 0 else 0
+
+
+def bitmap(bpp, pixels, compression=0, height=SIDE, info=40, colours=None):
+    """A bitmap file around `pixels` (already coded), with a palette for
+    bpp <= 8 and bit masks for compression 3."""
+    pal = b""
+    if bpp <= 8:
+        entry = 3 if info == 12 else 4
+        for i in range(colours or 1 << bpp):
+            r, g, b = PALETTE[i] if i < len(PALETTE) else (200, 200, 200)
+            pal += bytes([b, g, r, 0][:entry])
+    if compression == 3:
+        pal = struct.pack("<III", 0x7C00, 0x03E0, 0x001F)
+    if info == 12:
+        head = struct.pack("<IHHHH", 12, SIDE, height, 1, bpp)
+    else:
+        head = struct.pack("<IiiHHIIiiII", 40, SIDE, height, 1, bpp, compression,
+                           len(pixels), 2835, 2835, colours or 0, 0)
+    off = 14 + len(head) + len(pal)
+    return b"BM" + struct.pack("<IHHI", off + len(pixels), 0, 0, off) + head + pal + pixels
+
+
+def plain_pixels(bpp, top_down=False):
+    out = b""
+    row_bytes = (SIDE * bpp + 31) // 32 * 4
+    for r in range(SIDE):
+        y = r if top_down else SIDE - 1 - r
+        row = bytearray(row_bytes)
+        for x in range(SIDE):
+            i = index(x, y)
+            red, green, blue = PALETTE[i]
+            if bpp == 1:
+                row[x // 8] |= (i & 1) << (7 - x % 8)
+            elif bpp == 4:
+                row[x // 2] |= i << (0 if x % 2 else 4)
+            elif bpp == 8:
+                row[x] = i
+            elif bpp == 16:
+                struct.pack_into("<H", row, 2 * x, (red >> 3) << 10 | (green >> 3) << 5 | blue >> 3)
+            else:
+                n = bpp // 8
+                row[n * x:n * x + 3] = bytes([blue, green, red])
+                if n == 4:
+                    row[n * x + 3] = 255
+        out += row
+    return out
+
+
+def rle_row(indices, four_bit):
+    """Runs of equal pixels; three or more single pixels in a row as a literal."""
+    out, x = b"", 0
+    while x < len(indices):
+        n = 1
+        while x + n < len(indices) and indices[x + n] == indices[x]:
+            n += 1
+        if n >= 2:
+            v = indices[x]
+            out += bytes([n, v << 4 | v if four_bit else v])
+            x += n
+            continue
+        lit = x
+        while lit < len(indices) and (lit + 1 == len(indices) or indices[lit + 1] != indices[lit]):
+            lit += 1
+        n = lit - x
+        if n < 3:
+            out += bytes([1, indices[x] << 4 | indices[x] if four_bit else indices[x]])
+            x += 1
+            continue
+        px = indices[x:x + n]
+        if four_bit:
+            px = px + [0] * (n % 2)
+            data = bytes(px[i] << 4 | px[i + 1] for i in range(0, len(px), 2))
+        else:
+            data = bytes(px)
+        out += bytes([0, n]) + data + b"\0" * (len(data) % 2)
+        x += n
+    return out
+
+
+def rle_pixels(four_bit):
+    """Rows bottom up; the upper rows leave pixels unpainted in every way a
+    run-length picture can: end of line early, a move, and end of bitmap."""
+    row = lambda y, a=0, b=SIDE: [index(x, y) for x in range(a, b)]
+    out = b""
+    for r in range(12):
+        out += rle_row(row(SIDE - 1 - r), four_bit) + b"\0\0"
+    out += rle_row(row(3, 0, 6), four_bit) + b"\0\0"      # rest of row 12 skipped
+    out += b"\0\2\4\1"                                     # to column 4 of row 14
+    out += rle_row(row(1, 4), four_bit) + b"\0\0"
+    out += rle_row(row(0, 0, 3), four_bit) + b"\0\1"        # the rest never painted
+    return out
+
+
+def picture_files():
+    files = {
+        "raw_16x16": raw(16, 16, 32),
+        # 12 rows still make two bands, drawn eight rows deep.
+        "raw_16x12": raw(16, 12, 32),
+        "raw_20x16": raw(20, 16, 40),
+        "raw_8x8": raw(8, 8, 8),
+        # Three bands: only the first two reach the grid.
+        "raw_24x20": raw(24, 20, 72),
+        "raw_width_0": raw(0, 16, 0),
+        "raw_height_0": raw(16, 0, 0),
+        "raw_truncated": raw(16, 16, 31),
+        "raw_trailing": raw(16, 16, 32, b"\xff" * 10),
+        "raw_width_high_byte": raw(0x8000, 1, 0),
+        "raw_height_high_byte": raw(1, 0x8010, 0),
+        "raw_huge_bands": raw(0x7FFF, 0x7FFF, 64),
+    }
+    for bpp in (1, 4, 8, 16, 24, 32):
+        files[f"bmp_{bpp}bit"] = bitmap(bpp, plain_pixels(bpp))
+    files["bmp_24bit_top_down"] = bitmap(24, plain_pixels(24, top_down=True), height=-SIDE)
+    files["bmp_16bit_masks"] = bitmap(16, plain_pixels(16), compression=3)
+    files["bmp_core_header"] = bitmap(8, plain_pixels(8), info=12)
+    files["bmp_4_colours"] = bitmap(8, plain_pixels(8), colours=4)
+    files["bmp_cut_short"] = bitmap(24, plain_pixels(24))[:-5]
+
+    for bpp, compression, name in ((8, 1, "rle8"), (4, 2, "rle4")):
+        four = bpp == 4
+        good = rle_pixels(four)
+        assert good.endswith(b"\0\1")
+        files[f"{name}_good"] = bitmap(bpp, good, compression)
+        files[f"{name}_no_end"] = bitmap(bpp, good[:-2], compression)
+        files[f"{name}_run_past_row"] = bitmap(bpp, bytes([9, 1, 8, 1]) + good, compression)
+        files[f"{name}_literal_cut"] = bitmap(bpp, b"\0\0" + bytes([0, 8, 1, 2, 3]), compression)
+        files[f"{name}_delta_past"] = bitmap(bpp, b"\0\2\x11\0\0\1", compression)
+    return files
+
+
+def main():
+    for folder, files in (("chara_file", chara_files()), ("pictures", picture_files())):
+        out = os.path.join(CORPUS, folder)
+        os.makedirs(out, exist_ok=True)
+        for name, data in files.items():
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(data)
+        print(f"{len(files)} files in {out}")
 
 
 if __name__ == "__main__":
