@@ -49,7 +49,9 @@ bool rleFits(std::span<const std::uint8_t> f, std::size_t pos, std::uint64_t wid
             if (pos + 2 > f.size()) return false;
             const std::uint64_t nx = x + f[pos], ny = y + f[pos + 1];
             pos += 2;
-            if (nx > width || ny > height) return false;
+            // The row past the picture may be reached, as by an end of line
+            // on the last row, but only at its start: beyond it is no pixel.
+            if (nx > width || ny > height || (ny == height && nx > 0)) return false;
             skipTo(nx, ny);
             break;
         }

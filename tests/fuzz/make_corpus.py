@@ -278,6 +278,9 @@ def picture_files():
         files[f"{name}_run_past_row"] = bitmap(bpp, bytes([9, 1, 8, 1]) + good, compression)
         files[f"{name}_literal_cut"] = bitmap(bpp, b"\0\0" + bytes([0, 8, 1, 2, 3]), compression)
         files[f"{name}_delta_past"] = bitmap(bpp, b"\0\2\x11\0\0\1", compression)
+    # A move may reach the start of the row past the picture, not beyond it.
+    files["rle8_delta_to_top"] = bitmap(8, b"\0\2\0\x10\0\1", 1)
+    files["rle8_delta_off_the_top"] = bitmap(8, b"\0\2\5\x10\0\1", 1)
     return files
 
 
