@@ -1,15 +1,23 @@
 // Speed of image packing and of the character-file codec, each beside a
-// memcpy of the same number of bytes timed in the same run. After the usual
-// table, prints every result as a share of that memcpy and checks the goals
-// (packing >= 4 %, unpacking >= 10 %).
+// memcpy of the same number of bytes timed in the same run, and the cost of
+// drawing a pet's nine frames beside that of one copy of a frame's image.
+// After the usual table, prints every result as a share of its baseline and
+// checks the goals (packing >= 4 %, unpacking >= 10 %, nine frames <= 30
+// image copies).
 
 #include "data/chara_file.h"
 #include "data/image_packing.h"
 #include "data/pet_table.h"
+#include "frames/frame_drawing.h"
+#include "frames/frame_layout.h"
+#include "frames/work_picture.h"
+
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -29,9 +37,11 @@ constexpr std::size_t BlocksPerKind = 64;
 
 enum class Kind { Empty, Sparse, Shapes, Random };
 
-constexpr int FrameSide = 16;
 constexpr int FrameHeader = 4;
 
+// Sets bits row by row, two bytes a row, as the blocks were first made.
+// Frames in a file are column bands (frame_layout.h), so these bytes are not
+// exactly those of the shapes described; kept so that figures stay comparable.
 void setPixel(ImageBlock& b, int frame, int x, int y) {
     if (x < 0 || y < 0 || x >= FrameSide || y >= FrameSide)
         return;
@@ -185,6 +195,92 @@ void Decode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// Drawing the nine frames of one pet, as every change of pet in the editor
+// does: nine RenderFrame calls on one work picture, each image kept by a cell.
+void DrawPet(benchmark::State& state) {
+    const std::vector<ImageBlock> blocks = makeBlocks(Kind::Shapes);
+    WorkPicture picture;
+    std::array<QImage, FrameCount> cells;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int slot = 0; slot < FrameCount; ++slot)
+            cells[static_cast<std::size_t>(slot)] = RenderFrame(picture, blocks[i], slot);
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::ClobberMemory();
+        i = (i + 1) % BlocksPerKind;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Ways RenderFrame could fill the same image, measured for comparison only:
+// the editor does not use them. Each starts as reset() does, with a new image
+// filled with the background, and must give exactly RenderFrame's image.
+enum class Writes {
+    ScanLinePerPoint, // drawPoint storing through scanLine(y) instead of setPixel
+    ColumnsPerFrame,  // the frame's 16 column words, stored through one bits()
+};
+
+QImage renderVariant(const ImageBlock& block, int slot, Writes writes) {
+    QImage image(FrameSide, FrameSide, QImage::Format_RGB32);
+    image.fill(surfaceBackground());
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    if (writes == Writes::ScanLinePerPoint) {
+        for (int y = 0; y < FrameSide; ++y)
+            for (int x = 0; x < FrameSide; ++x)
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
+                    framePixel(block, slot, x, y) ? black : white;
+        return image;
+    }
+    // Bit y of columns[x] is point (x, y).
+    std::array<unsigned, FrameSide> columns{};
+    for (int x = 0; x < FrameSide; ++x)
+        columns[static_cast<std::size_t>(x)] =
+            block[static_cast<std::size_t>(framePixelByte(slot, x, 0))] |
+            block[static_cast<std::size_t>(framePixelByte(slot, x, 8))] << 8;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = 0; y < FrameSide; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + stride * y);
+        for (int x = 0; x < FrameSide; ++x)
+            row[x] = (columns[static_cast<std::size_t>(x)] >> y) & 1 ? black : white;
+    }
+    return image;
+}
+
+void DrawPetVariant(benchmark::State& state, Writes writes) {
+    const std::vector<ImageBlock> blocks = makeBlocks(Kind::Shapes);
+    WorkPicture picture;
+    for (int slot = 0; slot < FrameCount; ++slot) {
+        if (renderVariant(blocks[0], slot, writes) != RenderFrame(picture, blocks[0], slot)) {
+            state.SkipWithError("not the image RenderFrame draws");
+            return;
+        }
+    }
+    std::array<QImage, FrameCount> cells;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int slot = 0; slot < FrameCount; ++slot)
+            cells[static_cast<std::size_t>(slot)] = renderVariant(blocks[i], slot, writes);
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::ClobberMemory();
+        i = (i + 1) % BlocksPerKind;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The baseline: one deep copy of a frame-sized image.
+void ImageCopy(benchmark::State& state) {
+    QImage image(FrameSide, FrameSide, QImage::Format_RGB32);
+    image.fill(surfaceBackground());
+    QImage copy;
+    for (auto _ : state) {
+        copy = image.copy();
+        benchmark::DoNotOptimize(copy.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK_CAPTURE(Memcpy, block, std::size_t{ImageBytes});
 BENCHMARK_CAPTURE(Pack, empty, Kind::Empty);
 BENCHMARK_CAPTURE(Pack, sparse, Kind::Sparse);
@@ -197,10 +293,15 @@ BENCHMARK_CAPTURE(Unpack, random, Kind::Random);
 BENCHMARK_CAPTURE(Memcpy, file, fullFileSize());
 BENCHMARK(Encode);
 BENCHMARK(Decode);
+BENCHMARK(ImageCopy);
+BENCHMARK(DrawPet);
+BENCHMARK_CAPTURE(DrawPetVariant, scanline_per_point, Writes::ScanLinePerPoint);
+BENCHMARK_CAPTURE(DrawPetVariant, columns_per_frame, Writes::ColumnsPerFrame);
 
-// The console table as usual, plus the best bytes/s of each benchmark over
-// its repetitions, for the comparison printed at the end. The best run is
-// the one least disturbed by whatever else the machine was doing.
+// The console table as usual, plus the best rate (bytes/s or calls/s) of
+// each benchmark over its repetitions, for the comparison printed at the end.
+// The best run is the one least disturbed by whatever else the machine was
+// doing.
 class ShareReporter : public benchmark::ConsoleReporter {
   public:
     using ConsoleReporter::ConsoleReporter;
@@ -208,11 +309,15 @@ class ShareReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || it == run.counters.end())
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            double& best = best_[run.run_name.function_name];
-            best = std::max(best, it->second.value);
+            for (const char* counter : {"bytes_per_second", "items_per_second"}) {
+                const auto it = run.counters.find(counter);
+                if (it == run.counters.end())
+                    continue;
+                double& best = best_[run.run_name.function_name];
+                best = std::max(best, it->second.value);
+            }
         }
     }
 
@@ -220,8 +325,9 @@ class ShareReporter : public benchmark::ConsoleReporter {
         struct Row {
             const char* name;
             const char* baseline;
-            double goal; // share of the baseline, 0 = none
+            double goal; // 0 = none
         };
+        // Bytes: the goal is the least share of the baseline.
         const Row rows[] = {
             {"Pack/empty", "Memcpy/block", 0.04},
             {"Pack/sparse", "Memcpy/block", 0.04},
@@ -249,6 +355,27 @@ class ShareReporter : public benchmark::ConsoleReporter {
                 std::printf(" %5.0f%% %s", row.goal * 100, met ? "ok" : "MISSED");
             std::printf("\n");
         }
+
+        // Drawing is counted in calls: its cost as a number of image copies,
+        // the goal the most copies.
+        const Row drawRows[] = {
+            {"DrawPet", "ImageCopy", 30},
+            {"DrawPetVariant/scanline_per_point", "ImageCopy", 0},
+            {"DrawPetVariant/columns_per_frame", "ImageCopy", 0},
+        };
+        std::printf("\n%-34s %10s %10s %9s %7s\n", "", "us/call", "copy ns", "copies", "goal");
+        for (const Row& row : drawRows) {
+            const double r = rate(row.name), base = rate(row.baseline);
+            if (r <= 0 || base <= 0)
+                continue;
+            const double copies = base / r;
+            const bool met = row.goal == 0 || copies <= row.goal;
+            ok = ok && met;
+            std::printf("%-34s %10.2f %10.1f %9.1f", row.name, 1e6 / r, 1e9 / base, copies);
+            if (row.goal > 0)
+                std::printf(" %7.0f %s", row.goal, met ? "ok" : "MISSED");
+            std::printf("\n");
+        }
         // Timings vary from run to run, so a miss is reported, not turned into a failure.
         std::printf("%s\n", ok ? "All goals met." : "A goal was missed.");
     }
@@ -258,7 +385,7 @@ class ShareReporter : public benchmark::ConsoleReporter {
         const auto it = best_.find(name);
         return it == best_.end() ? 0 : it->second;
     }
-    std::map<std::string, double> best_; // bytes/s, best repetition
+    std::map<std::string, double> best_; // bytes/s or calls/s, best repetition
 };
 
 } // namespace
