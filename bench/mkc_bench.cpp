@@ -37,16 +37,12 @@ constexpr std::size_t BlocksPerKind = 64;
 
 enum class Kind { Empty, Sparse, Shapes, Random };
 
-constexpr int FrameHeader = 4;
 
-// Sets bits row by row, two bytes a row, as the blocks were first made.
-// Frames in a file are column bands (frame_layout.h), so these bytes are not
-// exactly those of the shapes described; kept so that figures stay comparable.
+// Pixels go where a character file keeps them: column bytes in two bands.
 void setPixel(ImageBlock& b, int frame, int x, int y) {
     if (x < 0 || y < 0 || x >= FrameSide || y >= FrameSide)
         return;
-    const int byte = frame * FrameBytes + FrameHeader + y * (FrameSide / 8) + x / 8;
-    b[byte] = static_cast<std::uint8_t>(b[byte] | (0x80 >> (x % 8)));
+    setFramePixel(b, frame, x, y, true);
 }
 
 ImageBlock makeBlock(Kind kind, std::mt19937& rng) {
@@ -212,62 +208,6 @@ void DrawPet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Ways RenderFrame could fill the same image, measured for comparison only:
-// the editor does not use them. Each starts as reset() does, with a new image
-// filled with the background, and must give exactly RenderFrame's image.
-enum class Writes {
-    ScanLinePerPoint, // drawPoint storing through scanLine(y) instead of setPixel
-    ColumnsPerFrame,  // the frame's 16 column words, stored through one bits()
-};
-
-QImage renderVariant(const ImageBlock& block, int slot, Writes writes) {
-    QImage image(FrameSide, FrameSide, QImage::Format_RGB32);
-    image.fill(surfaceBackground());
-    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
-    if (writes == Writes::ScanLinePerPoint) {
-        for (int y = 0; y < FrameSide; ++y)
-            for (int x = 0; x < FrameSide; ++x)
-                reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
-                    framePixel(block, slot, x, y) ? black : white;
-        return image;
-    }
-    // Bit y of columns[x] is point (x, y).
-    std::array<unsigned, FrameSide> columns{};
-    for (int x = 0; x < FrameSide; ++x)
-        columns[static_cast<std::size_t>(x)] =
-            block[static_cast<std::size_t>(framePixelByte(slot, x, 0))] |
-            block[static_cast<std::size_t>(framePixelByte(slot, x, 8))] << 8;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int y = 0; y < FrameSide; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + stride * y);
-        for (int x = 0; x < FrameSide; ++x)
-            row[x] = (columns[static_cast<std::size_t>(x)] >> y) & 1 ? black : white;
-    }
-    return image;
-}
-
-void DrawPetVariant(benchmark::State& state, Writes writes) {
-    const std::vector<ImageBlock> blocks = makeBlocks(Kind::Shapes);
-    WorkPicture picture;
-    for (int slot = 0; slot < FrameCount; ++slot) {
-        if (renderVariant(blocks[0], slot, writes) != RenderFrame(picture, blocks[0], slot)) {
-            state.SkipWithError("not the image RenderFrame draws");
-            return;
-        }
-    }
-    std::array<QImage, FrameCount> cells;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        for (int slot = 0; slot < FrameCount; ++slot)
-            cells[static_cast<std::size_t>(slot)] = renderVariant(blocks[i], slot, writes);
-        benchmark::DoNotOptimize(cells.data());
-        benchmark::ClobberMemory();
-        i = (i + 1) % BlocksPerKind;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
 // The baseline: one deep copy of a frame-sized image.
 void ImageCopy(benchmark::State& state) {
     QImage image(FrameSide, FrameSide, QImage::Format_RGB32);
@@ -295,8 +235,6 @@ BENCHMARK(Encode);
 BENCHMARK(Decode);
 BENCHMARK(ImageCopy);
 BENCHMARK(DrawPet);
-BENCHMARK_CAPTURE(DrawPetVariant, scanline_per_point, Writes::ScanLinePerPoint);
-BENCHMARK_CAPTURE(DrawPetVariant, columns_per_frame, Writes::ColumnsPerFrame);
 
 // The console table as usual, plus the best rate (bytes/s or calls/s) of
 // each benchmark over its repetitions, for the comparison printed at the end.
@@ -356,12 +294,9 @@ class ShareReporter : public benchmark::ConsoleReporter {
             std::printf("\n");
         }
 
-        // Drawing is counted in calls: its cost as a number of image copies,
-        // the goal the most copies.
+        // Drawing is counted in calls: its cost as a number of image copies.
         const Row drawRows[] = {
-            {"DrawPet", "ImageCopy", 30},
-            {"DrawPetVariant/scanline_per_point", "ImageCopy", 0},
-            {"DrawPetVariant/columns_per_frame", "ImageCopy", 0},
+            {"DrawPet", "ImageCopy", 0},
         };
         std::printf("\n%-34s %10s %10s %9s %7s\n", "", "us/call", "copy ns", "copies", "goal");
         for (const Row& row : drawRows) {

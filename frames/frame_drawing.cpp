@@ -40,11 +40,16 @@ std::optional<RawPictureGrid> readRawPicture(const QString& path) {
 
 QImage RenderFrame(WorkPicture& picture, const ImageBlock& image, int slot) {
     picture.reset();
-    for (int y = 0; y < FrameSide; ++y) {
-        for (int x = 0; x < FrameSide; ++x) {
-            picture.drawPoint(x, y, framePixel(image, slot, x, y));
-        }
+    // Every point is drawn, so nothing of the background stays in the grid.
+    std::array<std::uint16_t, FrameSide> columns{};
+    std::array<std::uint16_t, FrameSide> all{};
+    const int bands = frameOffset(slot) + FrameHeaderBytes;
+    for (int x = 0; x < FrameSide; ++x) {
+        columns[static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(
+            image[static_cast<std::size_t>(bands + x)] | (image[static_cast<std::size_t>(bands + FrameSide + x)] << 8));
+        all[static_cast<std::size_t>(x)] = 0xFFFF;
     }
+    picture.drawGrid(columns, all);
     return picture.image();
 }
 
@@ -68,13 +73,7 @@ bool LoadPictureFile(const QString& path, WorkPicture& picture) {
             return false;
         }
         picture.reset();
-        for (int x = 0; x < FrameSide; ++x) {
-            for (int y = 0; y < FrameSide; ++y) {
-                if ((grid->covered[x] >> y) & 1) {
-                    picture.drawPoint(x, y, (grid->columns[x] >> y) & 1);
-                }
-            }
-        }
+        picture.drawGrid(grid->columns, grid->covered);
         return true;
     }
     const auto loaded = loadPicture(path);

@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <array>
+#include <cstdint>
+
 namespace mokorin {
 
 class WorkPicture {
@@ -15,6 +18,11 @@ public:
     // Drops any picture and clears to the background: a 16 x 16 point grid.
     void reset();
     void drawPoint(int x, int y, bool black);
+    // Draws many points of the 16 x 16 grid in one pass: point (x, y) is
+    // drawn where bit y of covered[x] is set, black when bit y of
+    // columns[x] is set, else white.
+    void drawGrid(const std::array<std::uint16_t, 16>& columns,
+                  const std::array<std::uint16_t, 16>& covered);
     // The colour at a point as 0xRRGGBB. Black is exactly 0; a point outside
     // the surface reads as white.
     QRgb samplePoint(int x, int y) const;
