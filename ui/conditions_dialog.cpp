@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 #include "ui/num_text.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/select_list.h"
@@ -95,19 +96,6 @@ constexpr std::array<Shift, 4> LastFrameTopRow = {{
     {"Combo_ChinouUpDown", 2280, 855},
 }};
 
-QString indexedName(const char* name, int k) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k);
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int l, int t, int w,
-                        int h) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    placeTwips(button, l, t, w, h);
-    return button;
-}
-
 } // namespace
 
 struct Form2::ListKind {
@@ -147,8 +135,8 @@ Form2::Form2(Form1& main, Module1& doc) : QWidget(&main, Qt::Window), main_(main
     for (int k = 0; k < ConditionCount; ++k) {
         buildEntry(k);
     }
-    Command1 = makeButton(this, "Command1", QStringLiteral("設定する"), 720, 4440, 1575, 375);
-    Command2 = makeButton(this, "Command2", QStringLiteral("キャンセル"), 3240, 4440, 1575, 375);
+    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("設定する"), 720, 4440, 1575, 375);
+    Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("キャンセル"), 3240, 4440, 1575, 375);
 
     for (const ListKind& kind : lists()) {
         const ListKind* kp = &kind;

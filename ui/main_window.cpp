@@ -9,6 +9,7 @@
 #include "ui/num_text.h"
 #include "ui/pet_count_dialog.h"
 #include "ui/preview_window.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/picture_cell.h"
@@ -37,10 +38,6 @@ namespace {
 constexpr int ClientWidth = 8490;
 constexpr int ClientHeight = 6330;
 constexpr int RowStep = 360;
-
-QString indexedName(const char* name, int k) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k);
-}
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int l, int t,
                      int w, int h) {
@@ -71,15 +68,6 @@ SelectList* makeList(QWidget* parent, const QString& name, int l, int t, int w, 
     list->setObjectName(name);
     placeTwips(list, l, t, w, h);
     return list;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, int l, int t,
-                        int w, int h) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    placeTwips(button, l, t, w, h);
-    return button;
 }
 
 // Row k's link between its life-stone list and its target list.
@@ -227,10 +215,8 @@ void Form1::buildControls() {
         Command_ShinkaType.push_back(makeButton(Frame7, indexedName("Command_ShinkaType", k),
                                                 QStringLiteral("GO"), 1200, 720 + RowStep * k, 735, 255));
     }
-    Command1 = new WrappingButton(QStringLiteral("条件設定"), Frame7);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    placeTwips(Command1, 2160, 720, 375, 975);
+    Command1 = makeButton<WrappingButton>(Frame7, QStringLiteral("Command1"), QStringLiteral("条件設定"),
+                                          2160, 720, 375, 975);
 
     auto* Frame9 = makeFrame(Frame1, "Frame9", QStringLiteral("ライフストーンによる進化"), 120, 2640, 4815, 1815);
     makeLabel(Frame9, QStringLiteral("Label39"), QStringLiteral("使用ライフストーン番号"), 240, 240, 1575, 375, true);

@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 #include "ui/num_text.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
@@ -28,14 +29,6 @@ constexpr std::array<int, 9> RefFields = {
 // A count in the box: its digits alone, unlike the lists' " 12".
 QString countText(int count) { return QString::number(count); }
 
-QPushButton* makeButton(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QStringLiteral("Command1"));
-    button->setAutoDefault(false);
-    placeTwips(button, l, t, w, h);
-    return button;
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("Label1"));
@@ -57,9 +50,8 @@ Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, Qt::Window), main_(main
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(std::numeric_limits<int>::max());
     placeTwips(Text1, 1440, 120, 615, 270);
-    Command1 = makeButton(this, QStringLiteral("変更"), 240, 480, 735, 255);
-    Command2 = makeButton(this, QStringLiteral("ｷｬﾝｾﾙ"), 1320, 480, 735, 255);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("変更"), 240, 480, 735, 255);
+    Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("ｷｬﾝｾﾙ"), 1320, 480, 735, 255);
 
     // textChanged, unlike textEdited, also follows the dialog's own changes,
     // nested inside the handler that made them.
@@ -153,7 +145,7 @@ Form5::Form5(Form3& owner) : QWidget(&owner, Qt::Window), owner_(owner) {
 
     Label1 = makeLabel(this, PetCountRefusal, 128, 75, 3855, 495);
     Label1->setWordWrap(true);
-    Command1 = makeButton(this, QStringLiteral("OK"), 1268, 645, 1695, 375);
+    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 1268, 645, 1695, 375);
     connect(Command1, &QPushButton::clicked, this, &Form5::close);
 }
 

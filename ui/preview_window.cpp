@@ -2,6 +2,7 @@
 
 #include "frames/anim_phases.h"
 #include "ui/main_window.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/picture_cell.h"
 #include "ui/toolkit/twips.h"
@@ -28,7 +29,7 @@ Form4::Form4(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
     }};
     for (int i = 0; i < PreviewCells; ++i) {
         auto* cell = new PictureCell(this);
-        cell->setObjectName(QStringLiteral("Image_Pet(%1)").arg(i));
+        cell->setObjectName(indexedName("Image_Pet", i));
         placeTwips(cell, 150 + 840 * i, 0, 540, 540);
         Image_Pet.push_back(cell);
         const std::string_view text = PreviewCaption[static_cast<std::size_t>(i)];
