@@ -3,6 +3,7 @@
 #include "frames/frame_layout.h"
 #include "frames/picture_loader.h"
 #include "frames/raw_picture.h"
+#include "io/file_io.h"
 
 #include <QFile>
 
@@ -14,9 +15,9 @@ namespace {
 
 // Reads what a raw picture import needs: the header and the first two bands,
 // after checking that the file holds every band it announces.
-std::optional<RawPictureGrid> readRawPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+std::optional<RawPictureGrid> readRawPicture(const QString& path, FileKinds kinds) {
+    QFile file;
+    if (openForReading(path, file, kinds)) {
         return std::nullopt;
     }
     const QByteArray head = file.read(RawHeaderBytes);
@@ -66,9 +67,9 @@ void StoreFrame(const WorkPicture& picture, ImageBlock& image, int slot) {
     }
 }
 
-bool LoadPictureFile(const QString& path, WorkPicture& picture) {
+bool LoadPictureFile(const QString& path, WorkPicture& picture, FileKinds kinds) {
     if (path.endsWith(QLatin1String(".mmp"), Qt::CaseSensitive)) {
-        const auto grid = readRawPicture(path);
+        const auto grid = readRawPicture(path, kinds);
         if (!grid) {
             return false;
         }
@@ -76,7 +77,7 @@ bool LoadPictureFile(const QString& path, WorkPicture& picture) {
         picture.drawGrid(grid->columns, grid->covered);
         return true;
     }
-    const auto loaded = loadPicture(path);
+    const auto loaded = loadPicture(path, kinds);
     if (!loaded) {
         return false;
     }

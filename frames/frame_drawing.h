@@ -3,6 +3,7 @@
 
 #include "data/pet_table.h"
 #include "frames/work_picture.h"
+#include "io/file_io.h"
 
 #include <QImage>
 #include <QString>
@@ -21,6 +22,7 @@ void StoreFrame(const WorkPicture& picture, ImageBlock& image, int slot);
 // exactly ".mmp" is read as a raw picture file, anything else through the
 // picture loader. Returns false, leaving the picture as it was, when the
 // file cannot be read.
-bool LoadPictureFile(const QString& path, WorkPicture& picture);
+bool LoadPictureFile(const QString& path, WorkPicture& picture,
+                     FileKinds kinds = FileKinds::AnyReadable);
 
 } // namespace mokorin

@@ -49,6 +49,17 @@ std::optional<QImage> decodePicture(const QByteArray& bytes) {
     if (format.isEmpty()) {
         return std::nullopt;
     }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    // Only the top-left 16 x 16 is ever sampled: a picture announcing a huge
+    // size is refused before anything is decoded.
+    const QSize size = reader.size();
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
+        return std::nullopt;
+    }
     std::optional<BmpLayout> bmp;
     if (format == "bmp") {
         bmp = checkBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -57,11 +68,6 @@ std::optional<QImage> decodePicture(const QByteArray& bytes) {
             return std::nullopt;
         }
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull()) {
         return std::nullopt;
@@ -75,8 +81,8 @@ std::optional<QImage> decodePicture(const QByteArray& bytes) {
     return image;
 }
 
-std::optional<QImage> loadPicture(const QString& path) {
-    const ReadFileResult file = readWholeFile(path, MaxPictureFileBytes);
+std::optional<QImage> loadPicture(const QString& path, FileKinds kinds) {
+    const ReadFileResult file = readWholeFile(path, MaxPictureFileBytes, kinds);
     if (file.error) {
         return std::nullopt;
     }

@@ -1,14 +1,13 @@
 #include "io/chara_file_io.h"
 
 #include "data/chara_file.h"
-#include "io/file_io.h"
 
 #include <span>
 
 namespace mokorin {
 
-std::optional<QString> LoadCharaFile(const QString& path, PetTable& table) {
-    const ReadFileResult file = readWholeFile(path, MaxCharaFileBytes);
+std::optional<QString> LoadCharaFile(const QString& path, PetTable& table, FileKinds kinds) {
+    const ReadFileResult file = readWholeFile(path, MaxCharaFileBytes, kinds);
     if (file.error) {
         return file.error;
     }
@@ -21,14 +20,14 @@ std::optional<QString> LoadCharaFile(const QString& path, PetTable& table) {
 }
 
 std::optional<QString> ReadCharaFileFrom(const QString& path, Module1& doc) {
-    if (auto reason = LoadCharaFile(path, doc.pets)) {
+    if (auto reason = LoadCharaFile(path, doc.pets, FileKinds::RegularOnly)) {
         return reason;
     }
     doc.DataPath = path.toStdString();
     return std::nullopt;
 }
 
-std::optional<QString> WriteCharaFile(const QString& path, PetTable& table) {
+std::optional<SaveFailure> WriteCharaFile(const QString& path, PetTable& table) {
     const std::vector<std::uint8_t> bytes = EncodeCharaFile(table);
     return saveFileAtomically(
         path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),

@@ -471,7 +471,7 @@ void Form1::onFrameCellClicked(int slot) {
         return;
     }
     doc_.SelPath = path->toStdString();
-    if (!LoadPictureFile(*path, Picture1)) {
+    if (!LoadPictureFile(*path, Picture1, FileKinds::RegularOnly)) {
         doc_.SelPath.clear(); // unreadable pictures are ignored without a message
         return;
     }
@@ -505,11 +505,16 @@ void Form1::onOpen() {
 }
 
 void Form1::saveTo(const QString& path) {
-    if (const auto reason = WriteCharaFile(path, doc_.pets)) {
-        dialogs_.showError(this, QStringLiteral("ファイル「%1」に保存できませんでした。"
-                                                "元のファイルは変更されていません。\n%2")
-                                     .arg(QFileInfo(path).fileName(), *reason));
+    const auto failure = WriteCharaFile(path, doc_.pets);
+    if (!failure) {
+        return;
     }
+    const QString name = QFileInfo(path).fileName();
+    dialogs_.showError(this, failure->replaced
+                                 ? QStringLiteral("ファイル「%1」を保存しました。\n%2").arg(name, failure->reason)
+                                 : QStringLiteral("ファイル「%1」に保存できませんでした。"
+                                                  "元のファイルは変更されていません。\n%2")
+                                       .arg(name, failure->reason));
 }
 
 void Form1::onSaveAs() {

@@ -196,6 +196,11 @@ int fail(const QString& reason) {
     return Failure;
 }
 
+int failSave(const QString& path, const SaveFailure& failure) {
+    return fail(failure.replaced ? QStringLiteral("%1: %2").arg(path, failure.reason)
+                                 : QStringLiteral("%1 に書き込めません: %2").arg(path, failure.reason));
+}
+
 int usageError(const QString& message) {
     writeStderr(QStringLiteral("mkctool: %1\n\n").arg(message) + usageText());
     return UsageError;
@@ -259,8 +264,8 @@ int runBuild(const QString& jsonPath, const QString& outPath) {
     if (auto reason = applyJson(doc.object(), *table)) {
         return fail(QStringLiteral("%1: %2").arg(jsonPath, *reason));
     }
-    if (auto reason = WriteCharaFile(outPath, *table)) {
-        return fail(QStringLiteral("%1 に書き込めません: %2").arg(outPath, *reason));
+    if (auto failure = WriteCharaFile(outPath, *table)) {
+        return failSave(outPath, *failure);
     }
     return Success;
 }

@@ -3,6 +3,7 @@
 // result to stdout only when it has succeeded.
 
 #include "data/pet_table.h"
+#include "io/file_io.h"
 
 #include <QString>
 
@@ -29,6 +30,9 @@ QString usageText();
 int usageError(const QString& message);
 // Writes `reason` to stderr; returns Failure.
 int fail(const QString& reason);
+
+// Reports a failed save of `path` on stderr; returns Failure.
+int failSave(const QString& path, const SaveFailure& failure);
 
 // A table as the editor has it at start-up, before any file is read.
 std::unique_ptr<PetTable> startupTable();

@@ -95,8 +95,8 @@ std::optional<QByteArray> encodeImage(const QImage& image, const char* format, Q
 }
 
 int saveOrFail(const QString& path, QByteArrayView bytes) {
-    if (auto reason = saveFileAtomically(path, bytes)) {
-        return fail(QStringLiteral("%1 に書き込めません: %2").arg(path, *reason));
+    if (auto failure = saveFileAtomically(path, bytes)) {
+        return failSave(path, *failure);
     }
     return Success;
 }
@@ -195,8 +195,8 @@ int runFrameImport(const QString& path, const QString& pet, const QString& slot,
     }
     StoreFrame(picture, table->PetImage[static_cast<std::size_t>(frame.pet)], frame.slot);
     const QString out = outPath.value_or(path);
-    if (auto reason = WriteCharaFile(out, *table)) {
-        return fail(QStringLiteral("%1 に書き込めません: %2").arg(out, *reason));
+    if (auto failure = WriteCharaFile(out, *table)) {
+        return failSave(out, *failure);
     }
     return Success;
 }

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -76,6 +77,18 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool d
     return app;
 }
 
+// An argument that does not survive decoding (a file name that is not valid
+// UTF-8) would name another file once read as text.
+std::optional<QByteArray> undecodableArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(arg)) != arg) {
+            return arg;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -83,6 +96,10 @@ int main(int argc, char* argv[]) {
     // No newline translation: stdout carries UTF-8 JSON byte for byte.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    if (const auto arg = undecodableArgument(argc, argv)) {
+        return fail(QStringLiteral("引数が UTF-8 として読めないため、何もしませんでした: %1")
+                        .arg(QFile::decodeName(*arg)));
+    }
     const QString out = QStringLiteral("o");
     const QString scale = QStringLiteral("scale");
     const Command commands[] = {
