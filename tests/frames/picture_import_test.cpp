@@ -271,6 +271,29 @@ TEST(PictureImport, DamagedOrUnlistedPicturesAreRefused) {
     }
 }
 
+TEST(PictureImport, PicturesLargerThanTheLimitAreRefusedUnread) {
+    Bmp huge = makeBmp(8, 1, QByteArray("\x00\x01", 2)); // nothing but "end of bitmap"
+    huge.width = huge.height = 5600;
+    const auto png = [](int w, int h) {
+        QImage image(w, h, QImage::Format_Mono);
+        image.fill(1);
+        return encoded(image, "png");
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"run-length bitmap of 5600 x 5600", huge.bytes()},
+        {"PNG one pixel too wide", png(MaxPictureSide + 1, 16)},
+        {"PNG one pixel too tall", png(16, MaxPictureSide + 1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(importBytes(c.bytes).has_value()) << c.name;
+    }
+    EXPECT_TRUE(importBytes(png(MaxPictureSide, 16)).has_value());
+}
+
 TEST(PictureImport, SkippedRunLengthPixelsTakePaletteColourZero) {
     // Row 0 (the bottom) paints two black pixels, then everything is skipped.
     const Bmp bmp = makeBmp(8, 1, QByteArray("\x02\x01\x00\x01", 4));

@@ -9,6 +9,9 @@
 #include "support/test_files.h"
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace mokorin;
 using test::readFile;
@@ -67,6 +70,87 @@ TEST(SaveFileAtomically, ReplacesOnlyOnSuccess) {
     EXPECT_EQ(readFile(path), "new");
 }
 
+namespace {
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+mode_t kindOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+} // namespace
+
+TEST(SaveFileAtomically, TargetsThatAreNotRegularFilesAreRefused) {
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(at("nowhere"), at("dangling")));
+    QStringList targets = {at("folder"), at("fifo"), at("dangling")};
+    // A device node of our own, where the system lets us make one.
+    if (::mknod(QFile::encodeName(at("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        targets << at("null");
+    }
+    for (const QString& target : targets) {
+        const mode_t kind = kindOf(target);
+        const auto failure = saveFileAtomically(target, "new");
+        EXPECT_TRUE(failure && !failure->replaced) << target.toStdString();
+        EXPECT_EQ(kindOf(target), kind) << target.toStdString() << " was replaced";
+    }
+    QStringList expected = {QStringLiteral("dangling"), QStringLiteral("fifo"), QStringLiteral("folder")};
+    if (targets.size() == 4) {
+        expected << QStringLiteral("null");
+    }
+    EXPECT_EQ(entries(dir.path()), expected) << "no temporary file is left";
+}
+
+TEST(SaveFileAtomically, ALinkIsFollowedAndTheFileItPointsToReplaced) {
+    QTemporaryDir linkDir;
+    QTemporaryDir fileDir;
+    const QString real = fileDir.filePath(QStringLiteral("pets.MKC"));
+    const QString link = linkDir.filePath(QStringLiteral("link.MKC"));
+    writeFile(real, "old");
+    ::chmod(QFile::encodeName(real).constData(), 0640);
+    ASSERT_TRUE(QFile::link(real, link));
+
+    ASSERT_EQ(saveFileAtomically(link, "new"), std::nullopt);
+    EXPECT_EQ(kindOf(link), mode_t{S_IFLNK});
+    EXPECT_EQ(readFile(real), "new");
+    EXPECT_EQ(QFile::permissions(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                            QFile::WriteUser | QFile::ReadGroup)
+        << "the old file's permissions are kept";
+    EXPECT_EQ(entries(linkDir.path()), QStringList{QStringLiteral("link.MKC")});
+    EXPECT_EQ(entries(fileDir.path()), QStringList{QStringLiteral("pets.MKC")});
+}
+
+TEST(SaveFileAtomically, NamesUpToTheSystemLimitAreSaved) {
+    QTemporaryDir dir;
+    for (const int bytes : {250, 255}) {
+        // Japanese characters take three bytes each in a file name.
+        QString name(80, QChar(0x3042));
+        name += QString(bytes - 240 - 4, QLatin1Char('a')) + QStringLiteral(".MKC");
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(saveFileAtomically(path, "new"), std::nullopt) << bytes;
+        EXPECT_EQ(readFile(path), "new") << bytes;
+        EXPECT_EQ(saveFileAtomically(path, "newer"), std::nullopt) << bytes;
+        EXPECT_EQ(readFile(path), "newer") << bytes;
+    }
+    EXPECT_EQ(entries(dir.path()).size(), 2);
+}
+
+TEST(SaveFileAtomically, ANameThatLostItsBytesIsRefused) {
+    // What a name that is not valid UTF-8 becomes when read as text.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("caf") + QChar::ReplacementCharacter +
+                                      QStringLiteral(".MKC"));
+    EXPECT_TRUE(saveFileAtomically(path, "new"));
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
 TEST(SaveFileAtomically, FullDiskKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString mountPoint = dir.path();
@@ -95,4 +179,16 @@ TEST(ReadWholeFile, RefusesMissingAndOversizedFiles) {
     EXPECT_EQ(readWholeFile(path, 5).bytes, "12345");
     EXPECT_TRUE(readWholeFile(path, 4).error.has_value());
     EXPECT_TRUE(readWholeFile(dir.filePath(QStringLiteral("missing")), 5).error.has_value());
+}
+
+TEST(ReadWholeFile, RegularOnlyRefusesAFifoWithoutWaitingForAWriter) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    EXPECT_TRUE(readWholeFile(fifo, 5, FileKinds::RegularOnly).error.has_value());
+    EXPECT_TRUE(readWholeFile(dir.path(), 5, FileKinds::RegularOnly).error.has_value());
+
+    const QString file = dir.filePath(QStringLiteral("a.bin"));
+    writeFile(file, "12345");
+    EXPECT_EQ(readWholeFile(file, 5, FileKinds::RegularOnly).bytes, "12345");
 }

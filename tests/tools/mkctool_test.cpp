@@ -4,7 +4,10 @@
 
 #include "io/chara_file_io.h"
 
+#include <dirent.h>
 #include <QJsonDocument>
+
+#include <cstdio>
 
 #include <initializer_list>
 #include <string>
@@ -240,4 +243,46 @@ TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
     }
     EXPECT_TRUE(text.contains(QStringLiteral("警告（4 件"))) << r.out.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ペット 1:")));
+}
+
+TEST_F(MkcTool, ANameThatIsNotUtf8IsRefusedAndNothingWritten) {
+    auto table = startupTable();
+    writeFile(path("good.MKC"), encode(*table));
+    const ToolResult dump = runTool({QStringLiteral("dump"), path("good.MKC")});
+    ASSERT_EQ(dump.exitCode, 0);
+    writeFile(path("in.json"), dump.out);
+    // An existing file under a Latin-1 name, written byte for byte.
+    const QByteArray existing = QFile::encodeName(dir.path()) + "/caf\xe9.MKC";
+    FILE* f = std::fopen(existing.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("old", f);
+    std::fclose(f);
+
+    for (const char* name : {"caf\\351.MKC", "new\\351.MKC"}) {
+        // The shell hands mkctool the raw byte; QProcess arguments are text.
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" build in.json \"$(printf '%1')\"").arg(QLatin1String(name)),
+                 QStringLiteral(MKCTOOL_PATH)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1) << name;
+        EXPECT_FALSE(p.readAllStandardError().isEmpty()) << name;
+    }
+    f = std::fopen(existing.constData(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[8] = {};
+    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, f), 3u);
+    std::fclose(f);
+    EXPECT_STREQ(buffer, "old");
+    // Counted by bytes: QDir leaves out names that are not valid UTF-8.
+    int files = 0;
+    DIR* d = ::opendir(QFile::encodeName(dir.path()).constData());
+    ASSERT_NE(d, nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        files += e->d_name[0] != '.';
+    }
+    ::closedir(d);
+    EXPECT_EQ(files, 3) << "good.MKC, in.json and the old file, nothing else";
 }

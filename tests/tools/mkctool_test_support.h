@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -23,8 +24,10 @@ struct ToolResult {
     QByteArray err;
 };
 
-inline ToolResult runTool(const QStringList& args) {
+inline ToolResult runTool(const QStringList& args,
+                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(MKCTOOL_PATH), args);
     ToolResult r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
