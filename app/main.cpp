@@ -2,12 +2,14 @@
 #include "ui/app_icon.h"
 #include "ui/japanese_translation.h"
 #include "ui/main_window.h"
+#include "ui/session_settings.h"
 #include "ui/user_dialogs.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    mokorin::ui::keepQtSettingsForThisRunOnly();
     QApplication::setApplicationName(QStringLiteral("MokorinBuilder"));
     QApplication::setWindowIcon(mokorin::ui::appIcon());
     mokorin::ui::installJapaneseTranslation(app);

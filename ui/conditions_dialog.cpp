@@ -127,7 +127,7 @@ std::span<const Form2::ListKind> Form2::lists() {
     return Lists;
 }
 
-Form2::Form2(Form1& main, Module1& doc) : QWidget(&main, Qt::Window), main_(main), doc_(doc) {
+Form2::Form2(Form1& main, Module1& doc) : QWidget(&main, OwnedWindow), main_(main), doc_(doc) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("進化条件設定"), ClientWidth, ClientHeight);

@@ -40,7 +40,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, int w, int
 
 } // namespace
 
-Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, Qt::Window), main_(main), doc_(doc) {
+Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, OwnedWindow), main_(main), doc_(doc) {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("ﾍﾟｯﾄ総数変更"), 2250, 825);
@@ -138,7 +138,7 @@ void Form3::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-Form5::Form5(Form3& owner) : QWidget(&owner, Qt::Window), owner_(owner) {
+Form5::Form5(Form3& owner) : QWidget(&owner, OwnedWindow), owner_(owner) {
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("総数指定ｴﾗｰ"), 4110, 1095);

@@ -16,7 +16,7 @@
 
 namespace mokorin::ui {
 
-Form4::Form4(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+Form4::Form4(Form1& main) : QWidget(&main, OwnedWindow), main_(main) {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("ｱﾆﾒｰｼｮﾝ表示"), 5040, 855);

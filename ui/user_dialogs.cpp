@@ -1,6 +1,7 @@
 #include "ui/user_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -24,15 +25,16 @@ QString caseFreePattern(const QString& pattern) {
     return out;
 }
 
-std::optional<QString> runDialog(QFileDialog& dialog, int filterIndex) {
-    configureFileDialog(dialog, filterIndex);
+} // namespace
+
+std::optional<QString> QtUserDialogs::run(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
-
-} // namespace
 
 QStringList dialogNameFilters() {
     const QStringList parts = FileFilter.split(QLatin1Char('|'));
@@ -40,7 +42,13 @@ QStringList dialogNameFilters() {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            patterns << caseFreePattern(p);
+            // The pattern as written comes first: a save dialog takes the
+            // first pattern's extension for the name it proposes.
+            const QString caseFree = caseFreePattern(p);
+            if (caseFree != QLatin1String("*")) {
+                patterns << p;
+            }
+            patterns << caseFree;
         }
         filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                        QLatin1Char(')');
@@ -63,7 +71,11 @@ std::optional<QString> QtUserDialogs::openFile(QWidget* parent, int filterIndex)
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return runDialog(dialog, filterIndex);
+    configureFileDialog(dialog, filterIndex);
+    if (!lastFolder_.isEmpty()) {
+        dialog.setDirectory(lastFolder_);
+    }
+    return run(dialog);
 }
 
 std::optional<QString> QtUserDialogs::saveFile(QWidget* parent, int filterIndex,
@@ -73,10 +85,14 @@ std::optional<QString> QtUserDialogs::saveFile(QWidget* parent, int filterIndex,
     dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without an extension still shows under "*.MKC" later.
     dialog.setDefaultSuffix(QStringLiteral("MKC"));
+    // The filter first: choosing one rewrites the extension of the name shown.
+    configureFileDialog(dialog, filterIndex);
     if (!initialPath.isEmpty()) {
         dialog.selectFile(initialPath);
+    } else if (!lastFolder_.isEmpty()) {
+        dialog.setDirectory(lastFolder_);
     }
-    return runDialog(dialog, filterIndex);
+    return run(dialog);
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {

@@ -29,13 +29,19 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
 };
 
-// The real dialogs.
+// The real dialogs. Each opens in the folder last used during this run; the
+// program remembers nothing between runs.
 class QtUserDialogs : public UserDialogs {
 public:
     std::optional<QString> openFile(QWidget* parent, int filterIndex) override;
     std::optional<QString> saveFile(QWidget* parent, int filterIndex,
                                     const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
+
+private:
+    std::optional<QString> run(QFileDialog& dialog);
+
+    QString lastFolder_;
 };
 
 // QFileDialog name filters for FileFilter: labels exactly as written, and

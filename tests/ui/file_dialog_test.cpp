@@ -1,11 +1,18 @@
 #include "ui/user_dialogs.h"
 
+#include "ui/session_settings.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +62,78 @@ TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownFiles(dialog) == c.files; }, 5000))
             << c.filterIndex << ": " << shownFiles(dialog).join(QLatin1Char(' ')).toStdString();
     }
+}
+
+namespace {
+
+// Runs `inspect` on the file dialog once it is up, then closes it with
+// `accept`: a real dialog, driven as a user would.
+void whenDialogOpens(const std::function<void(QFileDialog&)>& inspect, bool accept = false) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        inspect(*dialog);
+        QDialog* d = dialog; // QFileDialog hides accept()
+        accept ? d->accept() : d->reject();
+    });
+}
+
+QLineEdit* nameField(QFileDialog& dialog) {
+    return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+} // namespace
+
+TEST(FileDialog, SaveAsProposesTheOpenedFilesOwnName) {
+    QTemporaryDir dir;
+    QtUserDialogs dialogs;
+    for (const char* name : {"pets500.MKC", "pets.mkc"}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QString proposed;
+        QString afterFilterChanges;
+        whenDialogOpens([&](QFileDialog& dialog) {
+            proposed = nameField(dialog)->text();
+            // Choosing another filter and back must not leak a pattern either.
+            auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            filters->setCurrentIndex(2);
+            filters->setCurrentIndex(0);
+            afterFilterChanges = nameField(dialog)->text();
+        });
+        EXPECT_EQ(dialogs.saveFile(nullptr, FilterCharaFiles, path), std::nullopt);
+        EXPECT_EQ(proposed, QLatin1String(name));
+        EXPECT_FALSE(afterFilterChanges.contains(QLatin1Char('['))) << afterFilterChanges.toStdString();
+    }
+}
+
+TEST(FileDialog, EachDialogOpensInTheFolderLastUsed) {
+    QTemporaryDir dir;
+    const QString picked = dir.filePath(QStringLiteral("pets.MKC"));
+    QFile(picked).open(QIODevice::WriteOnly);
+    QtUserDialogs dialogs;
+    whenDialogOpens([&](QFileDialog& dialog) { dialog.selectFile(picked); }, true);
+    ASSERT_EQ(dialogs.openFile(nullptr, FilterCharaFiles), picked);
+
+    QString shownFolder;
+    whenDialogOpens([&](QFileDialog& dialog) { shownFolder = dialog.directory().absolutePath(); });
+    EXPECT_EQ(dialogs.saveFile(nullptr, FilterCharaFiles, QString()), std::nullopt);
+    EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
+    whenDialogOpens([&](QFileDialog& dialog) { shownFolder = dialog.directory().absolutePath(); });
+    EXPECT_EQ(dialogs.openFile(nullptr, FilterPictures), std::nullopt);
+    EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
+}
+
+TEST(FileDialog, NothingIsWrittenUnderHome) {
+    // Each test runs in a process of its own, so no settings were read yet.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    keepQtSettingsForThisRunOnly();
+
+    QtUserDialogs dialogs;
+    whenDialogOpens([](QFileDialog&) {});
+    EXPECT_EQ(dialogs.openFile(nullptr, FilterCharaFiles), std::nullopt);
+    whenDialogOpens([](QFileDialog&) {});
+    EXPECT_EQ(dialogs.saveFile(nullptr, FilterCharaFiles, QString()), std::nullopt);
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include <sys/stat.h>
+
 using namespace mokorin;
 using namespace mokorin::test;
 
@@ -249,4 +251,24 @@ TEST_F(MainWindowTest, ADisabledWindowIgnoresItsCloseBox) {
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     window->setEnabled(true);
+}
+
+TEST_F(MainWindowTest, OnlyRegularFilesAreOpened) {
+    const QString good = makeFile(QStringLiteral("good.MKC"), 4);
+    open(good);
+    const QString fifo = dir.filePath(QStringLiteral("fifo.MKC"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // Nobody writes to the FIFO: a reader waiting for data would never return.
+    open(fifo);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("fifo.MKC")));
+    EXPECT_EQ(pets().PetCount, 4);
+    EXPECT_EQ(doc->DataPath, good.toStdString());
+
+    // A picture chosen the same way is ignored, as any unreadable picture is.
+    const ImageBlock before = pets().PetImage[1];
+    dialogs.openAnswers.push_back(fifo);
+    QTest::mouseClick(find<ui::PictureCell>(QStringLiteral("Image_Pet(0)")), Qt::LeftButton);
+    EXPECT_EQ(pets().PetImage[1], before);
+    EXPECT_EQ(dialogs.errors.size(), 1);
 }

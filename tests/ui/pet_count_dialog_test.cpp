@@ -76,6 +76,10 @@ TEST_F(PetCountTest, OpensWithTheCountInTheBoxOverADisabledMainWindow) {
     EXPECT_EQ(QApplication::focusWidget(), text(dialog));
     EXPECT_FALSE(window->isEnabled());
     EXPECT_FALSE(window->close()) << "the main window's close box is ignored";
+    // A dialog owned by the main window: window managers keep it above.
+    EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+    ASSERT_TRUE(dialog->windowHandle());
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window->windowHandle());
     press(dialog, "Command2");
 }
 
@@ -158,6 +162,8 @@ TEST_F(PetCountTest, ARefusalShowsTheErrorWindowAndKeepsTheCount) {
         EXPECT_EQ(pets().CurPet, 4);
         EXPECT_FALSE(dialog->isEnabled());
         EXPECT_FALSE(dialog->close()) << "the count dialog's close box is ignored";
+        EXPECT_EQ(error->windowType(), Qt::Dialog);
+        EXPECT_EQ(error->windowHandle()->transientParent(), dialog->windowHandle());
         EXPECT_FALSE(window->isEnabled());
         EXPECT_FALSE(window->close());
 

@@ -6,6 +6,11 @@
 
 namespace mokorin::ui {
 
+// Flags of a window that disables its owner while open: a dialog-type window
+// stays above its owner (window managers honour the transient-for hint only
+// for dialogs), so a click on the greyed owner cannot hide it.
+inline constexpr Qt::WindowFlags OwnedWindow = Qt::Dialog;
+
 // Call at the top of closeEvent(): false means the close must be ignored.
 bool mayClose(const QWidget* window);
 
