@@ -47,7 +47,8 @@ QImage RenderFrame(WorkPicture& picture, const ImageBlock& image, int slot) {
     const int bands = frameOffset(slot) + FrameHeaderBytes;
     for (int x = 0; x < FrameSide; ++x) {
         columns[static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(
-            image[static_cast<std::size_t>(bands + x)] | (image[static_cast<std::size_t>(bands + FrameSide + x)] << 8));
+            image[static_cast<std::size_t>(bands + x)] |
+            (image[static_cast<std::size_t>(bands + FrameSide + x)] << 8));
         all[static_cast<std::size_t>(x)] = 0xFFFF;
     }
     picture.drawGrid(columns, all);

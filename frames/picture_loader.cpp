@@ -33,10 +33,14 @@ void paintSkippedPixels(QImage& image, const BmpLayout& layout) {
 } // namespace
 
 QByteArray detectPictureFormat(const QByteArray& bytes) {
-    if (bytes.startsWith("BM")) return "bmp";
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return "png";
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return "gif";
-    if (bytes.startsWith("\xff\xd8\xff")) return "jpeg";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "jpeg";
     if (bytes.size() >= 6 && bytes.startsWith(QByteArray("\0\0\1\0", 4)) &&
         (bytes[4] != 0 || bytes[5] != 0)) {
         return "ico";

@@ -29,9 +29,8 @@ std::optional<QString> ReadCharaFileFrom(const QString& path, Module1& doc) {
 
 std::optional<SaveFailure> WriteCharaFile(const QString& path, PetTable& table) {
     const std::vector<std::uint8_t> bytes = EncodeCharaFile(table);
-    return saveFileAtomically(
-        path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
-                             static_cast<qsizetype>(bytes.size())));
+    return saveFileAtomically(path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<qsizetype>(bytes.size())));
 }
 
 } // namespace mokorin

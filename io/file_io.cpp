@@ -19,15 +19,21 @@ namespace mokorin {
 
 namespace {
 
-QString openError(const QString& why) { return QStringLiteral("ファイルを開けません（%1）。").arg(why); }
+QString openError(const QString& why) {
+    return QStringLiteral("ファイルを開けません（%1）。").arg(why);
+}
 
 // A name QFile would turn into other bytes (an invalid UTF-8 name read as
 // text) must never be written: the file written would not be the one meant.
-bool nameSurvivesEncoding(const QString& path) { return !path.contains(QChar::ReplacementCharacter); }
+bool nameSurvivesEncoding(const QString& path) {
+    return !path.contains(QChar::ReplacementCharacter);
+}
 
 #ifdef MKC_POSIX_SAVE
 
-QString systemError(int code) { return qt_error_string(code); }
+QString systemError(int code) {
+    return qt_error_string(code);
+}
 
 // Opens without blocking (a FIFO would wait for a writer) and checks the kind
 // of file before anything is read from it.
@@ -50,8 +56,8 @@ std::optional<QString> openRegularFile(const QString& path, QFile& file) {
 }
 
 struct Target {
-    QByteArray path;   // the file to replace (a link's destination)
-    QByteArray folder; // where the temporary file goes
+    QByteArray path;            // the file to replace (a link's destination)
+    QByteArray folder;          // where the temporary file goes
     std::optional<mode_t> mode; // the existing file's permissions
 };
 
@@ -68,7 +74,8 @@ std::optional<SaveFailure> resolveTarget(const QString& path, Target& target) {
     struct stat st {};
     if (::lstat(target.path.constData(), &st) != 0) {
         if (errno != ENOENT) {
-            return SaveFailure{QStringLiteral("保存先を調べられません（%1）。").arg(systemError(errno))};
+            return SaveFailure{
+                QStringLiteral("保存先を調べられません（%1）。").arg(systemError(errno))};
         }
         target.folder = folderOf(target.path);
         return std::nullopt; // a new file
@@ -83,7 +90,8 @@ std::optional<SaveFailure> resolveTarget(const QString& path, Target& target) {
         target.path = QByteArray(real);
         std::free(real);
         if (::stat(target.path.constData(), &st) != 0) {
-            return SaveFailure{QStringLiteral("保存先を調べられません（%1）。").arg(systemError(errno))};
+            return SaveFailure{
+                QStringLiteral("保存先を調べられません（%1）。").arg(systemError(errno))};
         }
     }
     if (!S_ISREG(st.st_mode)) {
@@ -122,7 +130,8 @@ std::optional<QString> writeFd(int fd, QByteArrayView data) {
             continue;
         }
         if (n <= 0) {
-            return QStringLiteral("書き込みに失敗しました（%1）。").arg(systemError(n < 0 ? errno : ENOSPC));
+            return QStringLiteral("書き込みに失敗しました（%1）。")
+                .arg(systemError(n < 0 ? errno : ENOSPC));
         }
         done += n;
     }
@@ -180,7 +189,8 @@ std::optional<SaveFailure> saveWithPosix(const QString& path, QByteArrayView dat
         return giveUp(*err);
     }
     if (::fsync(fd) != 0) {
-        return giveUp(QStringLiteral("ディスクに書き込めませんでした（%1）。").arg(systemError(errno)));
+        return giveUp(
+            QStringLiteral("ディスクに書き込めませんでした（%1）。").arg(systemError(errno)));
     }
     const int closed = ::close(fd);
     fd = -1; // closed even when close() reports an error

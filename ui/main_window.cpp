@@ -39,8 +39,8 @@ constexpr int ClientWidth = 8490;
 constexpr int ClientHeight = 6330;
 constexpr int RowStep = 360;
 
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int l, int t,
-                     int w, int h) {
+QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int l, int t, int w,
+                     int h) {
     auto* g = new QGroupBox(caption, parent);
     g->setObjectName(QLatin1String(name));
     placeTwips(g, l, t, w, h);
@@ -127,7 +127,9 @@ void Form1::openPreviewWindow() {
     (new Form4(*this))->load();
 }
 
-void Form1::openAboutWindow() { frmAbout::showSingle(); }
+void Form1::openAboutWindow() {
+    frmAbout::showSingle();
+}
 
 Form1::~Form1() = default;
 
@@ -149,8 +151,12 @@ void Form1::buildMenus() {
     mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
 
     const std::array<std::pair<QAction*, const char*>, 7> names = {{
-        {mnuOpen, "mnuOpen"}, {mnuOsave, "mnuOsave"}, {mnusave, "mnusave"},
-        {mnupetmax, "mnupetmax"}, {mnuExit, "mnuExit"}, {mnuView, "mnuView"},
+        {mnuOpen, "mnuOpen"},
+        {mnuOsave, "mnuOsave"},
+        {mnusave, "mnusave"},
+        {mnupetmax, "mnupetmax"},
+        {mnuExit, "mnuExit"},
+        {mnuView, "mnuView"},
         {mnuVersion, "mnuVersion"},
     }};
     for (const auto& [action, name] : names) {
@@ -173,14 +179,17 @@ void Form1::buildControls() {
 
     makeLabel(client, QStringLiteral("Label10"), QStringLiteral("ペット番号"), 150, 180, 855, 255);
     Combo_Petnum = makeList(client, QStringLiteral("Combo_Petnum"), 1080, 120, 855, 315);
-    Command4 = makeButton(client, QStringLiteral("Command4"), QStringLiteral("▲"), 1080, 480, 375, 255);
-    Command5 = makeButton(client, QStringLiteral("Command5"), QStringLiteral("▼"), 1560, 480, 375, 255);
+    Command4 =
+        makeButton(client, QStringLiteral("Command4"), QStringLiteral("▲"), 1080, 480, 375, 255);
+    Command5 =
+        makeButton(client, QStringLiteral("Command5"), QStringLiteral("▼"), 1560, 480, 375, 255);
 
     auto* Frame6 = makeFrame(client, "Frame6", QStringLiteral("基本体重"), 120, 840, 1935, 735);
     makeLabel(Frame6, QStringLiteral("Label19"), QStringLiteral("体重"), 360, 300, 615, 255);
     Combo_Weight = makeList(Frame6, QStringLiteral("Combo_Weight"), 960, 240, 735, 300);
 
-    auto* Frame3 = makeFrame(client, "Frame3", QStringLiteral("睡眠パラメータ"), 2160, 240, 3015, 1335);
+    auto* Frame3 =
+        makeFrame(client, "Frame3", QStringLiteral("睡眠パラメータ"), 2160, 240, 3015, 1335);
     makeLabel(Frame3, QStringLiteral("Label24"), QStringLiteral("起きる時間"), 90, 420, 975, 255);
     Combo_GetupHour = makeList(Frame3, QStringLiteral("Combo_GetupHour"), 1080, 360, 615, 300);
     makeLabel(Frame3, QStringLiteral("Label30"), QStringLiteral("時"), 1740, 420, 255, 255);
@@ -192,49 +201,64 @@ void Form1::buildControls() {
     Combo_SleepMin = makeList(Frame3, QStringLiteral("Combo_SleepMin"), 2040, 840, 615, 300);
     makeLabel(Frame3, QStringLiteral("Label25"), QStringLiteral("分"), 2670, 900, 255, 255);
 
-    auto* Frame1 = makeFrame(client, "Frame1", QStringLiteral("進化パラメータ"), 120, 1680, 5055, 4575);
+    auto* Frame1 =
+        makeFrame(client, "Frame1", QStringLiteral("進化パラメータ"), 120, 1680, 5055, 4575);
     makeLabel(Frame1, QStringLiteral("Label26"), QStringLiteral("進化年齢"), 180, 360, 855, 255);
     Combo_ShinkaYears = makeList(Frame1, QStringLiteral("Combo_ShinkaYears"), 240, 600, 735, 300);
     makeLabel(Frame1, QStringLiteral("Label12"), QStringLiteral("寿命"), 1320, 360, 495, 255);
     Combo_Jumyo = makeList(Frame1, QStringLiteral("Combo_Jumyo"), 1200, 600, 735, 300);
 
-    auto* Frame2 = makeFrame(Frame1, "Frame2", QStringLiteral("進化のしやすさ"), 120, 960, 2055, 1575);
+    auto* Frame2 =
+        makeFrame(Frame1, "Frame2", QStringLiteral("進化のしやすさ"), 120, 960, 2055, 1575);
     makeLabel(Frame2, QStringLiteral("Label22"), QStringLiteral("前"), 840, 390, 255, 255);
-    Combo_ShinkaRitsu1 = makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu1"), 1200, 360, 735, 300);
+    Combo_ShinkaRitsu1 =
+        makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu1"), 1200, 360, 735, 300);
     makeLabel(Frame2, QStringLiteral("Label21"), QStringLiteral("進化の年齢"), 90, 780, 1215, 255);
-    Combo_ShinkaRitsu2 = makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu2"), 1200, 720, 735, 300);
+    Combo_ShinkaRitsu2 =
+        makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu2"), 1200, 720, 735, 300);
     makeLabel(Frame2, QStringLiteral("Label27"), QStringLiteral("後"), 840, 1140, 255, 255);
-    Combo_ShinkaRitsu3 = makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu3"), 1200, 1080, 735, 300);
+    Combo_ShinkaRitsu3 =
+        makeList(Frame2, QStringLiteral("Combo_ShinkaRitsu3"), 1200, 1080, 735, 300);
 
     auto* Frame7 = makeFrame(Frame1, "Frame7", QStringLiteral("進化条件"), 2280, 600, 2655, 1935);
-    makeLabel(Frame7, QStringLiteral("Label37"), QStringLiteral("進化するﾍﾟｯﾄ番号"), 120, 240, 735, 375, true);
-    makeLabel(Frame7, QStringLiteral("Label38"), QStringLiteral("ペット番号にジャンプ"), 1080, 240, 975, 375, true);
+    makeLabel(Frame7, QStringLiteral("Label37"), QStringLiteral("進化するﾍﾟｯﾄ番号"), 120, 240, 735,
+              375, true);
+    makeLabel(Frame7, QStringLiteral("Label38"), QStringLiteral("ペット番号にジャンプ"), 1080, 240,
+              975, 375, true);
     for (int k = 0; k < ConditionCount; ++k) {
         Combo_ShinkaType.push_back(
             makeList(Frame7, indexedName("Combo_ShinkaType", k), 120, 720 + RowStep * k, 855, 300));
         Command_ShinkaType.push_back(makeButton(Frame7, indexedName("Command_ShinkaType", k),
-                                                QStringLiteral("GO"), 1200, 720 + RowStep * k, 735, 255));
+                                                QStringLiteral("GO"), 1200, 720 + RowStep * k, 735,
+                                                255));
     }
-    Command1 = makeButton<WrappingButton>(Frame7, QStringLiteral("Command1"), QStringLiteral("条件設定"),
-                                          2160, 720, 375, 975);
+    Command1 = makeButton<WrappingButton>(Frame7, QStringLiteral("Command1"),
+                                          QStringLiteral("条件設定"), 2160, 720, 375, 975);
 
-    auto* Frame9 = makeFrame(Frame1, "Frame9", QStringLiteral("ライフストーンによる進化"), 120, 2640, 4815, 1815);
-    makeLabel(Frame9, QStringLiteral("Label39"), QStringLiteral("使用ライフストーン番号"), 240, 240, 1575, 375, true);
+    auto* Frame9 = makeFrame(Frame1, "Frame9", QStringLiteral("ライフストーンによる進化"), 120,
+                             2640, 4815, 1815);
+    makeLabel(Frame9, QStringLiteral("Label39"), QStringLiteral("使用ライフストーン番号"), 240, 240,
+              1575, 375, true);
     makeLabel(Frame9, QStringLiteral("Label42"), QStringLiteral("進化..."), 1800, 480, 615, 255);
-    makeLabel(Frame9, QStringLiteral("Label40"), QStringLiteral("進化するﾍﾟｯﾄ番号"), 2520, 240, 735, 375, true);
-    makeLabel(Frame9, QStringLiteral("Label41"), QStringLiteral("ペット番号にジャンプ"), 3420, 240, 975, 375, true);
+    makeLabel(Frame9, QStringLiteral("Label40"), QStringLiteral("進化するﾍﾟｯﾄ番号"), 2520, 240, 735,
+              375, true);
+    makeLabel(Frame9, QStringLiteral("Label41"), QStringLiteral("ペット番号にジャンプ"), 3420, 240,
+              975, 375, true);
     for (int k = 0; k < LifeStoneSlots; ++k) {
-        Combo_LSUse.push_back(makeList(Frame9, indexedName("Combo_LSUse", k), 720, 720 + RowStep * k, 855, 300));
+        Combo_LSUse.push_back(
+            makeList(Frame9, indexedName("Combo_LSUse", k), 720, 720 + RowStep * k, 855, 300));
         Combo_LSShinka.push_back(
             makeList(Frame9, indexedName("Combo_LSShinka", k), 2520, 720 + RowStep * k, 855, 300));
         Command_LSShinka.push_back(makeButton(Frame9, indexedName("Command_LSShinka", k),
-                                              QStringLiteral("GO"), 3600, 720 + RowStep * k, 615, 255));
+                                              QStringLiteral("GO"), 3600, 720 + RowStep * k, 615,
+                                              255));
     }
     makeLine(Frame9, "Line1", 960);
     makeLine(Frame9, "Line3", 1320);
     makeLine(Frame9, "Line2", 1680);
 
-    auto* Frame4 = makeFrame(client, "Frame4", QStringLiteral("ペットの画像"), 5280, 240, 3135, 3015);
+    auto* Frame4 =
+        makeFrame(client, "Frame4", QStringLiteral("ペットの画像"), 5280, 240, 3135, 3015);
     struct CellPlace {
         int l, t, side, capL, capT, capW;
         const char* label;
@@ -258,15 +282,17 @@ void Form1::buildControls() {
         placeTwips(cell, c.l, c.t, c.side, c.side);
         Image_Pet.push_back(cell);
         makeLabel(Frame4, QLatin1String(c.label),
-                  QString::fromUtf8(FrameCaption[static_cast<std::size_t>(s)].data(),
-                                    static_cast<qsizetype>(FrameCaption[static_cast<std::size_t>(s)].size())),
+                  QString::fromUtf8(
+                      FrameCaption[static_cast<std::size_t>(s)].data(),
+                      static_cast<qsizetype>(FrameCaption[static_cast<std::size_t>(s)].size())),
                   c.capL, c.capT, c.capW, 255);
     }
 
     auto* Frame5 = makeFrame(client, "Frame5", QStringLiteral("捕獲設定"), 5400, 3360, 2895, 1815);
     makeLabel(Frame5, QStringLiteral("Label36"), QStringLiteral("捕まる確率"), 570, 300, 975, 255);
     Combo_GetRitsu = makeList(Frame5, QStringLiteral("Combo_GetRitsu"), 1680, 240, 855, 300);
-    makeLabel(Frame5, QStringLiteral("Label14"), QStringLiteral("捕まる島の場所"), 720, 720, 1335, 255);
+    makeLabel(Frame5, QStringLiteral("Label14"), QStringLiteral("捕まる島の場所"), 720, 720, 1335,
+              255);
     struct BoxPlace {
         const char* caption;
         int l, t, w, h;
@@ -287,19 +313,27 @@ void Form1::buildControls() {
         Check.push_back(box);
     }
 
-    auto* Frame8 = makeFrame(client, "Frame8", QStringLiteral("ペットの能力"), 5280, 5280, 3135, 975);
-    makeLabel(Frame8, QStringLiteral("Label13"), QStringLiteral("ゲットチャンス"), 360, 270, 1215, 255);
+    auto* Frame8 =
+        makeFrame(client, "Frame8", QStringLiteral("ペットの能力"), 5280, 5280, 3135, 975);
+    makeLabel(Frame8, QStringLiteral("Label13"), QStringLiteral("ゲットチャンス"), 360, 270, 1215,
+              255);
     Combo_GetChance = makeList(Frame8, QStringLiteral("Combo_GetChance"), 1680, 240, 855, 300);
     makeLabel(Frame8, QStringLiteral("Label20"), QStringLiteral("能力"), 120, 630, 495, 255);
     Combo_Nouryoku = makeList(Frame8, QStringLiteral("Combo_Nouryoku"), 600, 600, 2415, 315);
 
     fixedLists_ = {
-        {Combo_Weight, Field::Weight},           {Combo_GetupHour, Field::GetupHour},
-        {Combo_GetupMin, Field::GetupMin},       {Combo_SleepHour, Field::SleepHour},
-        {Combo_SleepMin, Field::SleepMin},       {Combo_GetRitsu, Field::GetRitsu},
-        {Combo_ShinkaYears, Field::ShinkaYears}, {Combo_ShinkaRitsu1, Field::ShinkaRitsu1},
-        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2}, {Combo_ShinkaRitsu3, Field::ShinkaRitsu3},
-        {Combo_Jumyo, Field::Jumyo},             {Combo_GetChance, Field::GetChance},
+        {Combo_Weight, Field::Weight},
+        {Combo_GetupHour, Field::GetupHour},
+        {Combo_GetupMin, Field::GetupMin},
+        {Combo_SleepHour, Field::SleepHour},
+        {Combo_SleepMin, Field::SleepMin},
+        {Combo_GetRitsu, Field::GetRitsu},
+        {Combo_ShinkaYears, Field::ShinkaYears},
+        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1},
+        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2},
+        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3},
+        {Combo_Jumyo, Field::Jumyo},
+        {Combo_GetChance, Field::GetChance},
         {Combo_Nouryoku, Field::Nouryoku},
     };
 
@@ -373,13 +407,16 @@ void Form1::ShowPet() {
         Combo_LSUse[static_cast<std::size_t>(k)]->select(t.paramWord(t.CurPet, lsUseField(k)) - 1);
     }
     for (int k = 0; k < LifeStoneSlots; ++k) {
-        Combo_LSShinka[static_cast<std::size_t>(k)]->select(t.paramWord(t.CurPet, lsShinkaField(k)) - 1);
+        Combo_LSShinka[static_cast<std::size_t>(k)]->select(
+            t.paramWord(t.CurPet, lsShinkaField(k)) - 1);
     }
     for (int b = 0; b < PlaceCount; ++b) {
-        Check[static_cast<std::size_t>(5 - b)]->setChecked((t.paramByte(t.CurPet, Field::GetPlace) >> b) & 1);
+        Check[static_cast<std::size_t>(5 - b)]->setChecked(
+            (t.paramByte(t.CurPet, Field::GetPlace) >> b) & 1);
     }
     for (int s = 0; s < FrameCount; ++s) {
-        Image_Pet[static_cast<std::size_t>(s)]->setPicture(RenderFrame(Picture1, t.PetImage[t.CurPet], s));
+        Image_Pet[static_cast<std::size_t>(s)]->setPicture(
+            RenderFrame(Picture1, t.PetImage[t.CurPet], s));
     }
 }
 
@@ -409,26 +446,30 @@ void Form1::onFixedList(int field, int index) {
 
 void Form1::onShinkaType(int k, int index) {
     if (index >= 0) {
-        doc_.pets.setParamWord(doc_.pets.CurPet, condField(k, Cond::ShinkaPet), static_cast<std::uint16_t>(index));
+        doc_.pets.setParamWord(doc_.pets.CurPet, condField(k, Cond::ShinkaPet),
+                               static_cast<std::uint16_t>(index));
     }
 }
 
 void Form1::onLSUse(int k, int index) {
     if (index >= 0) {
-        doc_.pets.setParamWord(doc_.pets.CurPet, lsUseField(k), static_cast<std::uint16_t>(index + 1));
+        doc_.pets.setParamWord(doc_.pets.CurPet, lsUseField(k),
+                               static_cast<std::uint16_t>(index + 1));
     }
 }
 
 void Form1::onLSShinka(int k, int index) {
     if (index >= 0) {
-        doc_.pets.setParamWord(doc_.pets.CurPet, lsShinkaField(k), static_cast<std::uint16_t>(index + 1));
+        doc_.pets.setParamWord(doc_.pets.CurPet, lsShinkaField(k),
+                               static_cast<std::uint16_t>(index + 1));
     }
 }
 
 void Form1::onCheck(int k, bool checked) {
     PetTable& t = doc_.pets;
     const std::uint8_t w = placeBit(k);
-    const std::uint8_t kept = t.paramByte(t.CurPet, Field::GetPlace) & static_cast<std::uint8_t>(~w);
+    const std::uint8_t kept =
+        t.paramByte(t.CurPet, Field::GetPlace) & static_cast<std::uint8_t>(~w);
     t.setParamByte(t.CurPet, Field::GetPlace, static_cast<std::uint8_t>(kept | (checked ? w : 0)));
 }
 
@@ -461,8 +502,12 @@ void Form1::goToPetShownIn(const SelectList* list) {
     showAndFocusPetNumber();
 }
 
-void Form1::onGoShinkaType(int k) { goToPetShownIn(Combo_ShinkaType[static_cast<std::size_t>(k)]); }
-void Form1::onGoLSShinka(int k) { goToPetShownIn(Combo_LSShinka[static_cast<std::size_t>(k)]); }
+void Form1::onGoShinkaType(int k) {
+    goToPetShownIn(Combo_ShinkaType[static_cast<std::size_t>(k)]);
+}
+void Form1::onGoLSShinka(int k) {
+    goToPetShownIn(Combo_LSShinka[static_cast<std::size_t>(k)]);
+}
 
 void Form1::onFrameCellClicked(int slot) {
     doc_.SelPath.clear();
@@ -510,15 +555,17 @@ void Form1::saveTo(const QString& path) {
         return;
     }
     const QString name = QFileInfo(path).fileName();
-    dialogs_.showError(this, failure->replaced
-                                 ? QStringLiteral("ファイル「%1」を保存しました。\n%2").arg(name, failure->reason)
-                                 : QStringLiteral("ファイル「%1」に保存できませんでした。"
-                                                  "元のファイルは変更されていません。\n%2")
-                                       .arg(name, failure->reason));
+    dialogs_.showError(
+        this, failure->replaced
+                  ? QStringLiteral("ファイル「%1」を保存しました。\n%2").arg(name, failure->reason)
+                  : QStringLiteral("ファイル「%1」に保存できませんでした。"
+                                   "元のファイルは変更されていません。\n%2")
+                        .arg(name, failure->reason));
 }
 
 void Form1::onSaveAs() {
-    const auto path = dialogs_.saveFile(this, FilterCharaFiles, QString::fromStdString(doc_.DataPath));
+    const auto path =
+        dialogs_.saveFile(this, FilterCharaFiles, QString::fromStdString(doc_.DataPath));
     if (!path) {
         return;
     }

@@ -19,7 +19,7 @@ inline constexpr int FilterCharaFiles = 1;
 inline constexpr int FilterPictures = 2;
 
 class UserDialogs {
-public:
+  public:
     virtual ~UserDialogs() = default;
     // An existing file, or nothing when the user cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, int filterIndex) = 0;
@@ -32,13 +32,13 @@ public:
 // The real dialogs. Each opens in the folder last used during this run; the
 // program remembers nothing between runs.
 class QtUserDialogs : public UserDialogs {
-public:
+  public:
     std::optional<QString> openFile(QWidget* parent, int filterIndex) override;
     std::optional<QString> saveFile(QWidget* parent, int filterIndex,
                                     const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
 
-private:
+  private:
     std::optional<QString> run(QFileDialog& dialog);
 
     QString lastFolder_;

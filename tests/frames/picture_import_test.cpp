@@ -17,12 +17,19 @@ using namespace mokorin;
 namespace {
 
 // The test picture: a few black pixels on white, and a near-black one.
-bool patternBlack(int x, int y) { return x == y || (x == 15 && y < 4) || (y == 12 && x > 9); }
-bool patternNearBlack(int x, int y) { return x == 3 && y == 0; }
+bool patternBlack(int x, int y) {
+    return x == y || (x == 15 && y < 4) || (y == 12 && x > 9);
+}
+bool patternNearBlack(int x, int y) {
+    return x == 3 && y == 0;
+}
 
-void le16(QByteArray& b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
+void le16(QByteArray& b, int v) {
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
 void le32(QByteArray& b, qint64 v) {
-    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
 }
 
 // A hand-made bitmap file. `index(x, y)` gives palette indices (bpp <= 8) or
@@ -33,7 +40,8 @@ struct Bmp {
     bool topDown = false;
     int compression = 0; // 0 plain, 1 RLE8, 2 RLE4
     QByteArray rle;      // the coded pixel data for RLE
-    std::vector<QRgb> palette = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(1, 1, 1), qRgb(255, 0, 0)};
+    std::vector<QRgb> palette = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(1, 1, 1),
+                                 qRgb(255, 0, 0)};
     std::function<int(int, int)> index = [](int x, int y) {
         return patternBlack(x, y) ? 1 : patternNearBlack(x, y) ? 2 : 0;
     };
@@ -50,11 +58,18 @@ struct Bmp {
                     const int i = index(x, y);
                     const QRgb c = palette[std::size_t(i)];
                     switch (bpp) {
-                    case 1: row[x / 8] = char(row[x / 8] | (i << (7 - x % 8))); break;
-                    case 4: row[x / 2] = char(row[x / 2] | (i << (x % 2 ? 0 : 4))); break;
-                    case 8: row[x] = char(i); break;
+                    case 1:
+                        row[x / 8] = char(row[x / 8] | (i << (7 - x % 8)));
+                        break;
+                    case 4:
+                        row[x / 2] = char(row[x / 2] | (i << (x % 2 ? 0 : 4)));
+                        break;
+                    case 8:
+                        row[x] = char(i);
+                        break;
                     case 16: {
-                        const int v = (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
+                        const int v =
+                            (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
                         row[2 * x] = char(v & 0xFF);
                         row[2 * x + 1] = char(v >> 8);
                         break;
@@ -64,7 +79,8 @@ struct Bmp {
                         row[n * x] = char(qBlue(c));
                         row[n * x + 1] = char(qGreen(c));
                         row[n * x + 2] = char(qRed(c));
-                        if (n == 4) row[n * x + 3] = char(0xFF);
+                        if (n == 4)
+                            row[n * x + 3] = char(0xFF);
                     }
                     }
                 }
@@ -74,8 +90,12 @@ struct Bmp {
         QByteArray pal;
         if (indexed) {
             for (int i = 0; i < (1 << bpp); ++i) {
-                const QRgb c = i < int(palette.size()) ? palette[std::size_t(i)] : qRgb(200, 200, 200);
-                pal.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+                const QRgb c =
+                    i < int(palette.size()) ? palette[std::size_t(i)] : qRgb(200, 200, 200);
+                pal.append(char(qBlue(c)))
+                    .append(char(qGreen(c)))
+                    .append(char(qRed(c)))
+                    .append('\0');
             }
         }
         QByteArray f("BM");
@@ -107,7 +127,10 @@ QByteArray rle8Pattern(bool fourBit) {
         while (x < 16) {
             const int i = patternBlack(x, y) ? 1 : patternNearBlack(x, y) ? 2 : 0;
             int n = 1;
-            while (x + n < 16 && (patternBlack(x + n, y) ? 1 : patternNearBlack(x + n, y) ? 2 : 0) == i) ++n;
+            while (x + n < 16 && (patternBlack(x + n, y)       ? 1
+                                  : patternNearBlack(x + n, y) ? 2
+                                                               : 0) == i)
+                ++n;
             out.append(char(n)).append(char(fourBit ? (i << 4 | i) : i));
             x += n;
         }
@@ -139,27 +162,32 @@ QImage patternImage(QImage::Format format) {
     image.fill(Qt::white);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            if (patternBlack(x, y)) image.setPixel(x, y, qRgb(0, 0, 0));
-            else if (patternNearBlack(x, y)) image.setPixel(x, y, qRgb(1, 1, 1));
+            if (patternBlack(x, y))
+                image.setPixel(x, y, qRgb(0, 0, 0));
+            else if (patternNearBlack(x, y))
+                image.setPixel(x, y, qRgb(1, 1, 1));
         }
     }
     return image;
 }
 
 // Imports `bytes` saved as `name` into slot 5 of a block filled with 0x77.
-std::optional<ImageBlock> importBytes(const QByteArray& bytes, const QString& name = QStringLiteral("pic.bmp")) {
+std::optional<ImageBlock> importBytes(const QByteArray& bytes,
+                                      const QString& name = QStringLiteral("pic.bmp")) {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     test::writeFile(path, bytes);
     WorkPicture picture;
-    if (!LoadPictureFile(path, picture)) return std::nullopt;
+    if (!LoadPictureFile(path, picture))
+        return std::nullopt;
     ImageBlock image{};
     image.fill(0x77);
     StoreFrame(picture, image, 5);
     return image;
 }
 
-void expectFrame(const ImageBlock& image, const std::function<bool(int, int)>& black, const char* what) {
+void expectFrame(const ImageBlock& image, const std::function<bool(int, int)>& black,
+                 const char* what) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(framePixel(image, 5, x, y), black(x, y)) << what << " at " << x << "," << y;
@@ -190,7 +218,8 @@ TEST(PictureImport, EveryBitmapKindGivesExactlyItsBlackPixels) {
     };
     // One bit holds no third colour, and 16-bit colour turns (1, 1, 1) into
     // black: those two show only white and black.
-    for (const int i : {0, 3}) cases[std::size_t(i)].bmp.index = [](int x, int y) { return patternBlack(x, y) ? 1 : 0; };
+    for (const int i : {0, 3})
+        cases[std::size_t(i)].bmp.index = [](int x, int y) { return patternBlack(x, y) ? 1 : 0; };
     for (const Case& c : cases) {
         const auto image = importBytes(c.bmp.bytes());
         ASSERT_TRUE(image.has_value()) << c.name;
@@ -205,7 +234,8 @@ TEST(PictureImport, OnlyPureBlackCountsAndSizesAreNotScaled) {
     darkBlue.palette = {qRgb(255, 255, 255), qRgb(0, 0, 40)};
     auto image = importBytes(darkBlue.bytes());
     ASSERT_TRUE(image);
-    expectFrame(*image, [](int, int) { return false; }, "no black in palette");
+    expectFrame(
+        *image, [](int, int) { return false; }, "no black in palette");
 
     // 32 x 32: its top-left 16 x 16. 8 x 8: the rest stays clear.
     QImage big(32, 32, QImage::Format_RGB32);
@@ -213,13 +243,15 @@ TEST(PictureImport, OnlyPureBlackCountsAndSizesAreNotScaled) {
     big.setPixel(2, 3, qRgb(255, 255, 255));
     image = importBytes(encoded(big, "BMP"));
     ASSERT_TRUE(image);
-    expectFrame(*image, [](int x, int y) { return !(x == 2 && y == 3); }, "32x32");
+    expectFrame(
+        *image, [](int x, int y) { return !(x == 2 && y == 3); }, "32x32");
 
     QImage small(8, 8, QImage::Format_RGB32);
     small.fill(Qt::black);
     image = importBytes(encoded(small, "BMP"));
     ASSERT_TRUE(image);
-    expectFrame(*image, [](int x, int y) { return x < 8 && y < 8; }, "8x8");
+    expectFrame(
+        *image, [](int x, int y) { return x < 8 && y < 8; }, "8x8");
 }
 
 TEST(PictureImport, OtherFormatsAreChosenByContent) {
@@ -300,6 +332,7 @@ TEST(PictureImport, SkippedRunLengthPixelsTakePaletteColourZero) {
     for (int round = 0; round < 3; ++round) { // the reader's buffer would differ each time
         const auto image = importBytes(bmp.bytes());
         ASSERT_TRUE(image);
-        expectFrame(*image, [](int x, int y) { return y == 15 && x < 2; }, "skipped pixels");
+        expectFrame(
+            *image, [](int x, int y) { return y == 15 && x < 2; }, "skipped pixels");
     }
 }

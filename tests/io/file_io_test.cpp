@@ -21,11 +21,11 @@ namespace {
 
 // Accepts a few bytes per call, then fails: exercises short writes and errors.
 class FailingDevice : public QIODevice {
-public:
+  public:
     explicit FailingDevice(qint64 capacity) : capacity_(capacity) { open(QIODevice::WriteOnly); }
     QByteArray written;
 
-protected:
+  protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override {
         const qint64 room = capacity_ - written.size();
@@ -38,7 +38,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     qint64 capacity_;
 };
 
@@ -73,7 +73,8 @@ TEST(SaveFileAtomically, ReplacesOnlyOnSuccess) {
 namespace {
 
 QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
 }
 
 mode_t kindOf(const QString& path) {
@@ -100,7 +101,8 @@ TEST(SaveFileAtomically, TargetsThatAreNotRegularFilesAreRefused) {
         EXPECT_TRUE(failure && !failure->replaced) << target.toStdString();
         EXPECT_EQ(kindOf(target), kind) << target.toStdString() << " was replaced";
     }
-    QStringList expected = {QStringLiteral("dangling"), QStringLiteral("fifo"), QStringLiteral("folder")};
+    QStringList expected = {QStringLiteral("dangling"), QStringLiteral("fifo"),
+                            QStringLiteral("folder")};
     if (targets.size() == 4) {
         expected << QStringLiteral("null");
     }
@@ -145,8 +147,8 @@ TEST(SaveFileAtomically, NamesUpToTheSystemLimitAreSaved) {
 TEST(SaveFileAtomically, ANameThatLostItsBytesIsRefused) {
     // What a name that is not valid UTF-8 becomes when read as text.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("caf") + QChar::ReplacementCharacter +
-                                      QStringLiteral(".MKC"));
+    const QString path =
+        dir.filePath(QStringLiteral("caf") + QChar::ReplacementCharacter + QStringLiteral(".MKC"));
     EXPECT_TRUE(saveFileAtomically(path, "new"));
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }

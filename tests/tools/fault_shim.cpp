@@ -32,8 +32,7 @@ int failErrno = EIO;
 long counts[FuncCount];
 char injectedAt[PATH_MAX];
 
-template <typename F>
-F next(const char* name) {
+template <typename F> F next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
@@ -64,9 +63,11 @@ __attribute__((destructor)) void report() {
         return;
     }
     char text[PATH_MAX + 200];
-    const int n = std::snprintf(text, sizeof text, "write %ld\nfsync %ld\nclose %ld\nrename %ld\ninjected %s\n",
-                                counts[Write], counts[Fsync], counts[Close], counts[Rename], injectedAt);
-    const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    const int n = std::snprintf(
+        text, sizeof text, "write %ld\nfsync %ld\nclose %ld\nrename %ld\ninjected %s\n",
+        counts[Write], counts[Fsync], counts[Close], counts[Rename], injectedAt);
+    const int fd =
+        static_cast<int>(syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_TRUNC, 0644));
     if (fd >= 0) {
         syscall(SYS_write, fd, text, static_cast<size_t>(n));
         syscall(SYS_close, fd);

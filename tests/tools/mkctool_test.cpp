@@ -4,8 +4,8 @@
 
 #include "io/chara_file_io.h"
 
-#include <dirent.h>
 #include <QJsonDocument>
+#include <dirent.h>
 
 #include <cstdio>
 
@@ -264,7 +264,8 @@ TEST_F(MkcTool, ANameThatIsNotUtf8IsRefusedAndNothingWritten) {
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"),
-                 QStringLiteral("exec \"$0\" build in.json \"$(printf '%1')\"").arg(QLatin1String(name)),
+                 QStringLiteral("exec \"$0\" build in.json \"$(printf '%1')\"")
+                     .arg(QLatin1String(name)),
                  QStringLiteral(MKCTOOL_PATH)});
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 1) << name;

@@ -46,8 +46,8 @@ class SaveFaults : public MkcTool {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_SHIM_PATH));
         // The sanitizer runtime would insist on being loaded first.
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
         env.insert(QStringLiteral("MKC_FAULT_DIR"), folder);
         env.insert(QStringLiteral("MKC_FAULT_LOG"), path("fault.log"));
         if (func) {

@@ -23,7 +23,8 @@ namespace {
 QStringList shownFiles(QFileDialog& dialog) {
     auto* view = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
     QStringList names;
-    if (!view) return names;
+    if (!view)
+        return names;
     const QModelIndex root = view->rootIndex();
     for (int r = 0; r < view->model()->rowCount(root); ++r) {
         names << view->model()->index(r, 0, root).data().toString();
@@ -48,7 +49,9 @@ TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
     const Case cases[] = {
         {1, QStringLiteral("キャラファイル(*.MKC)"), {"OLD.MKC", "pets.mkc"}},
         {2, QStringLiteral("画像ﾌｧｲﾙ(*.bmp,*.mmp)"), {"Frame.BMP", "f.mmp"}},
-        {3, QStringLiteral("すべてのﾌｧｲﾙ(*.*)"), {"Frame.BMP", "OLD.MKC", "f.mmp", "notes.txt", "pets.mkc"}},
+        {3,
+         QStringLiteral("すべてのﾌｧｲﾙ(*.*)"),
+         {"Frame.BMP", "OLD.MKC", "f.mmp", "notes.txt", "pets.mkc"}},
     };
     for (const Case& c : cases) {
         QFileDialog dialog;
@@ -101,7 +104,8 @@ TEST(FileDialog, SaveAsProposesTheOpenedFilesOwnName) {
         });
         EXPECT_EQ(dialogs.saveFile(nullptr, FilterCharaFiles, path), std::nullopt);
         EXPECT_EQ(proposed, QLatin1String(name));
-        EXPECT_FALSE(afterFilterChanges.contains(QLatin1Char('['))) << afterFilterChanges.toStdString();
+        EXPECT_FALSE(afterFilterChanges.contains(QLatin1Char('[')))
+            << afterFilterChanges.toStdString();
     }
 }
 
@@ -134,6 +138,11 @@ TEST(FileDialog, NothingIsWrittenUnderHome) {
     EXPECT_EQ(dialogs.openFile(nullptr, FilterCharaFiles), std::nullopt);
     whenDialogOpens([](QFileDialog&) {});
     EXPECT_EQ(dialogs.saveFile(nullptr, FilterCharaFiles, QString()), std::nullopt);
-    EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
-        << QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(home.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty())
+        << QDir(home.path())
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+               .join(u' ')
+               .toStdString();
 }

@@ -11,7 +11,6 @@
 using namespace mokorin;
 using namespace mokorin::test;
 
-
 TEST_F(MainWindowTest, StartUpState) {
     EXPECT_EQ(pets().PetCount, 1);
     EXPECT_EQ(pets().CurPet, 1);
@@ -19,19 +18,24 @@ TEST_F(MainWindowTest, StartUpState) {
     EXPECT_EQ(find("Combo_Petnum")->shownText(), QStringLiteral(" 1"));
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(find(QStringLiteral("Combo_ShinkaType(%1)").arg(k))->count(), 2);
-        EXPECT_EQ(find(QStringLiteral("Combo_ShinkaType(%1)").arg(k))->shownText(), QStringLiteral(" 0"));
-        EXPECT_EQ(find(QStringLiteral("Combo_LSUse(%1)").arg(k))->shownText(), QStringLiteral(" 1"));
-        EXPECT_EQ(find(QStringLiteral("Combo_LSShinka(%1)").arg(k))->shownText(), QStringLiteral(" 1"));
+        EXPECT_EQ(find(QStringLiteral("Combo_ShinkaType(%1)").arg(k))->shownText(),
+                  QStringLiteral(" 0"));
+        EXPECT_EQ(find(QStringLiteral("Combo_LSUse(%1)").arg(k))->shownText(),
+                  QStringLiteral(" 1"));
+        EXPECT_EQ(find(QStringLiteral("Combo_LSShinka(%1)").arg(k))->shownText(),
+                  QStringLiteral(" 1"));
     }
-    for (const char* name : {"Combo_Weight", "Combo_GetupHour", "Combo_GetupMin", "Combo_SleepHour",
-                             "Combo_SleepMin", "Combo_GetRitsu", "Combo_ShinkaYears", "Combo_ShinkaRitsu1",
-                             "Combo_ShinkaRitsu2", "Combo_ShinkaRitsu3", "Combo_Jumyo", "Combo_GetChance"}) {
+    for (const char* name :
+         {"Combo_Weight", "Combo_GetupHour", "Combo_GetupMin", "Combo_SleepHour", "Combo_SleepMin",
+          "Combo_GetRitsu", "Combo_ShinkaYears", "Combo_ShinkaRitsu1", "Combo_ShinkaRitsu2",
+          "Combo_ShinkaRitsu3", "Combo_Jumyo", "Combo_GetChance"}) {
         EXPECT_EQ(find(QLatin1String(name))->shownText(), QStringLiteral(" 0")) << name;
     }
     EXPECT_EQ(find("Combo_Weight")->count(), 256);
     EXPECT_EQ(find("Combo_GetupMin")->count(), 60);
     EXPECT_EQ(find("Combo_Nouryoku")->shownText(), QStringLiteral("なにもしない"));
-    for (int k = 0; k < 6; ++k) EXPECT_FALSE(find<QCheckBox>(QStringLiteral("Check(%1)").arg(k))->isChecked());
+    for (int k = 0; k < 6; ++k)
+        EXPECT_FALSE(find<QCheckBox>(QStringLiteral("Check(%1)").arg(k))->isChecked());
     EXPECT_EQ(pets().paramWord(1, Field::PetNo), 1);
     EXPECT_EQ(QApplication::focusWidget(), find("Combo_Petnum"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("もこりんキャラ作成ツール"));
@@ -78,7 +82,9 @@ TEST_F(MainWindowTest, EveryKindOfControlWritesItsBytes) {
     pets().setParamByte(2, Field::GetPlace, 0x21);
     click(QStringLiteral("Command5"));
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(find<QCheckBox>(QStringLiteral("Check(%1)").arg(k))->isChecked(), k == 0 || k == 5) << k;
+        EXPECT_EQ(find<QCheckBox>(QStringLiteral("Check(%1)").arg(k))->isChecked(),
+                  k == 0 || k == 5)
+            << k;
     }
 }
 
@@ -205,7 +211,8 @@ TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
         t.PetImage[2].fill(0x5A);
     }));
     QByteArray raw("\x10\x00\x10\x00", 4);
-    for (int i = 0; i < 32; ++i) raw.append(char(i));
+    for (int i = 0; i < 32; ++i)
+        raw.append(char(i));
     const QString pic = dir.filePath(QStringLiteral("f.mmp"));
     writeFile(pic, raw);
     const auto before = std::make_unique<PetTable>(pets());
@@ -216,7 +223,9 @@ TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
     EXPECT_EQ(dialogs.openFilters.back(), 2);
     for (int i = 0; i < ImageBytes; ++i) {
         const bool inSlot = i >= frameOffset(4) && i < frameOffset(5);
-        ASSERT_EQ(pets().imageByte(1, i), inSlot ? std::uint8_t(raw[i - frameOffset(4)]) : before->imageByte(1, i)) << i;
+        ASSERT_EQ(pets().imageByte(1, i),
+                  inSlot ? std::uint8_t(raw[i - frameOffset(4)]) : before->imageByte(1, i))
+            << i;
     }
     EXPECT_TRUE(pets().PetImage[2] == before->PetImage[2]);
     EXPECT_EQ(doc->SelPath, pic.toStdString());

@@ -12,7 +12,7 @@ using namespace mokorin::test;
 namespace {
 
 class PetCountTest : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         open(makeFile(QStringLiteral("ten.MKC"), 10)); // weights 1..10, every reference 0 or 1
@@ -25,7 +25,9 @@ protected:
         EXPECT_EQ(open.size(), 1);
         return open.isEmpty() ? nullptr : open.front();
     }
-    static QLineEdit* text(ui::Form3* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("Text1")); }
+    static QLineEdit* text(ui::Form3* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    }
     static ui::Form5* errorWindow(ui::Form3* dialog) { return dialog->findChild<ui::Form5*>(); }
     static void press(QWidget* window, const char* button) {
         QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
@@ -44,7 +46,8 @@ protected:
     // Types `count` into a fresh dialog and presses "変更"; true when accepted.
     bool changeCount(const QString& count) {
         ui::Form3* dialog = openDialog();
-        if (!dialog) return false;
+        if (!dialog)
+            return false;
         text(dialog)->setText(count);
         press(dialog, "Command1");
         // An accepted dialog is closed but not yet deleted.
@@ -67,9 +70,12 @@ TEST_F(PetCountTest, OpensWithTheCountInTheBoxOverADisabledMainWindow) {
     ui::Form3* dialog = openDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ﾍﾟｯﾄ総数変更"));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("ペットの総数"));
-    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->text(), QStringLiteral("変更"));
-    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("ペットの総数"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->text(),
+              QStringLiteral("変更"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->text(),
+              QStringLiteral("ｷｬﾝｾﾙ"));
     EXPECT_EQ(text(dialog)->text(), QStringLiteral("10"));
     EXPECT_EQ(dialog->newCount(), 10);
     QApplication::processEvents();
@@ -90,12 +96,14 @@ TEST_F(PetCountTest, TheBoxIsReadByTheCountRule) {
         int count;         // what "変更" then makes the pet count
     };
     const Case cases[] = {
-        {"2.5", "2.5", 2},       {"3.5", "3.5", 4},       {"12abc", "12abc", 12},   {"0.4", "10", 10},
-        {"", "10", 10},          {"-3", "10", 10},        {"0", "10", 10},          {"abc", "10", 10},
-        {"  7", "  7", 7},       {"+8", "+8", 8},         {"1e2", "1e2", 100},      {"4.5e1x", "4.5e1x", 45},
-        {"1 2", "1 2", 1},       {"600", "500", 500},     {"99999", "500", 500},    {"500.5", "500.5", 500},
-        {"500.6", "500", 500},   {"65547", "500", 500},   {"-65530", "10", 10},     {"1e400", "500", 500},
-        {"-1e400", "10", 10},    {"0x1A", "10", 10},      {"017", "017", 17},
+        {"2.5", "2.5", 2},       {"3.5", "3.5", 4},     {"12abc", "12abc", 12},
+        {"0.4", "10", 10},       {"", "10", 10},        {"-3", "10", 10},
+        {"0", "10", 10},         {"abc", "10", 10},     {"  7", "  7", 7},
+        {"+8", "+8", 8},         {"1e2", "1e2", 100},   {"4.5e1x", "4.5e1x", 45},
+        {"1 2", "1 2", 1},       {"600", "500", 500},   {"99999", "500", 500},
+        {"500.5", "500.5", 500}, {"500.6", "500", 500}, {"65547", "500", 500},
+        {"-65530", "10", 10},    {"1e400", "500", 500}, {"-1e400", "10", 10},
+        {"0x1A", "10", 10},      {"017", "017", 17},
     };
     for (const Case& c : cases) {
         pets().PetCount = 10;
@@ -155,7 +163,8 @@ TEST_F(PetCountTest, ARefusalShowsTheErrorWindowAndKeepsTheCount) {
         EXPECT_TRUE(error->isEnabled());
         EXPECT_EQ(error->windowTitle(), QStringLiteral("総数指定ｴﾗｰ"));
         EXPECT_EQ(error->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
-                  QStringLiteral("削除対象のペットが進化に関わっているので、指定の総数に変更できません。"));
+                  QStringLiteral(
+                      "削除対象のペットが進化に関わっているので、指定の総数に変更できません。"));
         EXPECT_EQ(text(dialog)->text(), QStringLiteral("10"));
         EXPECT_EQ(dialog->newCount(), 10);
         EXPECT_EQ(pets().PetCount, 10);
@@ -208,7 +217,8 @@ TEST_F(PetCountTest, OnlyTheRemainingPetsReferencesAreTested) {
         const ParamBlock kept = pets().PetParam[std::size_t(c.pet)];
         pets().setParamWord(c.pet, c.field, std::uint16_t(c.value));
         EXPECT_EQ(changeCount(QLatin1String(c.count)), c.accepted) << c.what;
-        EXPECT_EQ(pets().PetCount, c.accepted ? QString::fromLatin1(c.count).toInt() : 10) << c.what;
+        EXPECT_EQ(pets().PetCount, c.accepted ? QString::fromLatin1(c.count).toInt() : 10)
+            << c.what;
         pets().PetParam[std::size_t(c.pet)] = kept;
         pets().PetCount = 10;
         window->RebuildPetLists();

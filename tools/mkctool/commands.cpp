@@ -197,8 +197,9 @@ int fail(const QString& reason) {
 }
 
 int failSave(const QString& path, const SaveFailure& failure) {
-    return fail(failure.replaced ? QStringLiteral("%1: %2").arg(path, failure.reason)
-                                 : QStringLiteral("%1 に書き込めません: %2").arg(path, failure.reason));
+    return fail(failure.replaced
+                    ? QStringLiteral("%1: %2").arg(path, failure.reason)
+                    : QStringLiteral("%1 に書き込めません: %2").arg(path, failure.reason));
 }
 
 int usageError(const QString& message) {
