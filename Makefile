@@ -6,7 +6,7 @@ TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test bench fuzz format clean
+.PHONY: deps build run test bench fuzz format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,9 +18,10 @@ build: deps
 run: build
 	$(BUILD)/app/mokorin-builder
 
-# Tests run under AddressSanitizer and UBSan, headless.
-test: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMKC_SANITIZE=ON
+# Tests run under AddressSanitizer and UBSan, headless; warnings are errors
+# and the sources must be formatted.
+test: deps format-check
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMKC_SANITIZE=ON -DMKC_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -38,6 +39,9 @@ fuzz: deps
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

@@ -37,7 +37,6 @@ constexpr std::size_t BlocksPerKind = 64;
 
 enum class Kind { Empty, Sparse, Shapes, Random };
 
-
 // Pixels go where a character file keeps them: column bytes in two bands.
 void setPixel(ImageBlock& b, int frame, int x, int y) {
     if (x < 0 || y < 0 || x >= FrameSide || y >= FrameSide)

@@ -49,20 +49,22 @@ std::optional<std::string> DecodeCharaFile(std::span<const std::uint8_t> bytes, 
     for (int i = 0; i < count; ++i) {
         const int pet = i + 1;
         if (bytes.size() - pos < ParamBytes) {
-            return "ペット " + std::to_string(pet) + " のパラメータの途中でファイルが終わっています。";
+            return "ペット " + std::to_string(pet) +
+                   " のパラメータの途中でファイルが終わっています。";
         }
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), ParamBytes, params[i].begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), ParamBytes,
+                    params[i].begin());
         pos += ParamBytes;
         const long streamLen = static_cast<long>(params[i][0] | (params[i][1] << 8)) - ParamBytes;
         const UnpackResult r = UnpackImage(bytes.subspan(pos), streamLen, images[i]);
         switch (r.status) {
-        case UnpackResult::Status::Ok:
-            break;
+        case UnpackResult::Status::Ok: break;
         case UnpackResult::Status::Truncated:
-            return "ペット " + std::to_string(pet) + " の画像データの途中でファイルが終わっています。";
+            return "ペット " + std::to_string(pet) +
+                   " の画像データの途中でファイルが終わっています。";
         case UnpackResult::Status::Overflow:
-            return "ペット " + std::to_string(pet) + " の画像データが " + std::to_string(ImageBytes) +
-                   " バイトを超えています。";
+            return "ペット " + std::to_string(pet) + " の画像データが " +
+                   std::to_string(ImageBytes) + " バイトを超えています。";
         }
         pos += r.consumed;
     }

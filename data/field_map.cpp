@@ -43,15 +43,20 @@ constexpr FieldInfo LifeStones[] = {
 };
 } // namespace
 
-std::span<const FieldInfo> paramFields() { return Params; }
-std::span<const FieldInfo> condFields() { return Conds; }
-std::span<const FieldInfo> lifeStoneFields() { return LifeStones; }
+std::span<const FieldInfo> paramFields() {
+    return Params;
+}
+std::span<const FieldInfo> condFields() {
+    return Conds;
+}
+std::span<const FieldInfo> lifeStoneFields() {
+    return LifeStones;
+}
 
 const std::array<std::string_view, NouryokuCount> NouryokuText = {
-    "なにもしない",         "ゲットの確率大",       "ゲットの確率 0",
-    "ペットを復元する",     "ﾗｲﾌｽﾄｰﾝを生にする",    "ﾗｲﾌｽﾄｰﾝを複製する",
-    "勝手にﾗｲﾌｽﾄｰﾝで進化", "勝手にﾗｲﾌｽﾄｰﾝで退化", "ﾊﾞｯﾃﾘｰを管理する",
-    "時計を狂わす",         "勝手にｻｳﾝﾄﾞを鳴らす",
+    "なにもしない",      "ゲットの確率大",    "ゲットの確率 0",      "ペットを復元する",
+    "ﾗｲﾌｽﾄｰﾝを生にする", "ﾗｲﾌｽﾄｰﾝを複製する", "勝手にﾗｲﾌｽﾄｰﾝで進化", "勝手にﾗｲﾌｽﾄｰﾝで退化",
+    "ﾊﾞｯﾃﾘｰを管理する",  "時計を狂わす",      "勝手にｻｳﾝﾄﾞを鳴らす",
 };
 
 } // namespace mokorin

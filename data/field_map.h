@@ -11,10 +11,10 @@
 namespace mokorin {
 
 enum class FieldRange {
-    Any,      // no list: any value is what the editor keeps
-    UpTo,     // a list of 0..maxValue
-    PetOrNone,   // 0..PetCount, 0 = none (evolution target)
-    PetChoice,   // 1..PetCount, 0 = no choice yet (life stones)
+    Any,       // no list: any value is what the editor keeps
+    UpTo,      // a list of 0..maxValue
+    PetOrNone, // 0..PetCount, 0 = none (evolution target)
+    PetChoice, // 1..PetCount, 0 = no choice yet (life stones)
 };
 
 struct FieldInfo {

@@ -20,8 +20,8 @@ using ImageBlock = std::array<std::uint8_t, ImageBytes>;
 
 // Byte offsets in a parameter block. 16-bit fields are little-endian.
 namespace Field {
-inline constexpr int RecLen = 0;   // 16-bit
-inline constexpr int PetNo = 2;    // 16-bit
+inline constexpr int RecLen = 0; // 16-bit
+inline constexpr int PetNo = 2;  // 16-bit
 inline constexpr int Weight = 4;
 inline constexpr int GetupHour = 5;
 inline constexpr int GetupMin = 6;
@@ -38,8 +38,8 @@ inline constexpr int CondBytes = 12;
 inline constexpr int Jumyo = 75;
 inline constexpr int GetChance = 76;
 inline constexpr int Nouryoku = 77;
-inline constexpr int LSUse = 81;      // 16-bit, slot s at LSUse + LSStride * s
-inline constexpr int LSShinka = 83;   // 16-bit, slot s at LSShinka + LSStride * s
+inline constexpr int LSUse = 81;    // 16-bit, slot s at LSUse + LSStride * s
+inline constexpr int LSShinka = 83; // 16-bit, slot s at LSShinka + LSStride * s
 inline constexpr int LSStride = 4;
 } // namespace Field
 
@@ -74,8 +74,12 @@ inline constexpr int PlaceCount = 6;
 constexpr int condField(int entry, int offset) {
     return Field::ShinkaCond + Field::CondBytes * entry + offset;
 }
-constexpr int lsUseField(int slot) { return Field::LSUse + Field::LSStride * slot; }
-constexpr int lsShinkaField(int slot) { return Field::LSShinka + Field::LSStride * slot; }
+constexpr int lsUseField(int slot) {
+    return Field::LSUse + Field::LSStride * slot;
+}
+constexpr int lsShinkaField(int slot) {
+    return Field::LSShinka + Field::LSStride * slot;
+}
 // Check box i shows bit 5 - i of GetPlace; bits 6 and 7 are never edited.
 constexpr std::uint8_t placeBit(int checkIndex) {
     return static_cast<std::uint8_t>(0x20 >> checkIndex);

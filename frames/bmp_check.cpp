@@ -25,7 +25,8 @@ bool rleFits(std::span<const std::uint8_t> f, std::size_t pos, std::uint64_t wid
     std::uint64_t x = 0, y = 0;
     auto skipTo = [&](std::uint64_t nx, std::uint64_t ny) {
         const std::uint64_t from = y * width + x, to = ny * width + nx;
-        if (to > from) layout.unpainted.emplace_back(from, to);
+        if (to > from)
+            layout.unpainted.emplace_back(from, to);
         x = nx;
         y = ny;
     };
@@ -33,33 +34,39 @@ bool rleFits(std::span<const std::uint8_t> f, std::size_t pos, std::uint64_t wid
         const unsigned count = f[pos], code = f[pos + 1];
         pos += 2;
         if (count != 0) {
-            if (y >= height || x + count > width) return false;
+            if (y >= height || x + count > width)
+                return false;
             x += count;
             continue;
         }
         switch (code) {
         case 0: // end of line
-            if (y + 1 > height) return false;
+            if (y + 1 > height)
+                return false;
             skipTo(0, y + 1);
             break;
         case 1: // end of bitmap
             skipTo(0, height);
             return true;
         case 2: { // move right and up
-            if (pos + 2 > f.size()) return false;
+            if (pos + 2 > f.size())
+                return false;
             const std::uint64_t nx = x + f[pos], ny = y + f[pos + 1];
             pos += 2;
             // The row past the picture may be reached, as by an end of line
             // on the last row, but only at its start: beyond it is no pixel.
-            if (nx > width || ny > height || (ny == height && nx > 0)) return false;
+            if (nx > width || ny > height || (ny == height && nx > 0))
+                return false;
             skipTo(nx, ny);
             break;
         }
         default: { // literal pixels, padded to a 16-bit boundary
-            if (y >= height || x + code > width) return false;
+            if (y >= height || x + code > width)
+                return false;
             std::size_t bytes = fourBit ? (code + 1) / 2 : code;
             bytes += bytes & 1;
-            if (pos + bytes > f.size()) return false;
+            if (pos + bytes > f.size())
+                return false;
             pos += bytes;
             x += code;
         }
@@ -71,7 +78,8 @@ bool rleFits(std::span<const std::uint8_t> f, std::size_t pos, std::uint64_t wid
 } // namespace
 
 std::optional<BmpLayout> checkBmp(std::span<const std::uint8_t> f) {
-    if (f.size() < FileHeaderBytes + 12 || f[0] != 'B' || f[1] != 'M') return std::nullopt;
+    if (f.size() < FileHeaderBytes + 12 || f[0] != 'B' || f[1] != 'M')
+        return std::nullopt;
     const std::uint32_t offBits = u32(f, 10);
     const std::uint32_t infoBytes = u32(f, 14);
 
@@ -86,7 +94,8 @@ std::optional<BmpLayout> checkBmp(std::span<const std::uint8_t> f) {
         paletteEntryBytes = 3;
     } else if (infoBytes == 40 || infoBytes == 52 || infoBytes == 56 || infoBytes == 64 ||
                infoBytes == 108 || infoBytes == 124) {
-        if (f.size() < FileHeaderBytes + 40) return std::nullopt;
+        if (f.size() < FileHeaderBytes + 40)
+            return std::nullopt;
         width = static_cast<std::int32_t>(u32(f, 18));
         height = static_cast<std::int32_t>(u32(f, 22));
         planes = u16(f, 26);
@@ -100,29 +109,34 @@ std::optional<BmpLayout> checkBmp(std::span<const std::uint8_t> f) {
     const bool topDown = height < 0;
     const std::uint64_t w = static_cast<std::uint64_t>(width);
     const std::uint64_t h = static_cast<std::uint64_t>(std::llabs(height));
-    if (planes != 1 || width <= 0 || h == 0 || w * h > MaxPixels) return std::nullopt;
+    if (planes != 1 || width <= 0 || h == 0 || w * h > MaxPixels)
+        return std::nullopt;
 
     switch (compression) {
     case Rgb:
-        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+            return std::nullopt;
         break;
     case Rle8:
     case Rle4:
-        if (topDown || bpp != (compression == Rle8 ? 8u : 4u)) return std::nullopt;
+        if (topDown || bpp != (compression == Rle8 ? 8u : 4u))
+            return std::nullopt;
         break;
     case BitFields:
-        if (bpp != 16 && bpp != 32) return std::nullopt;
+        if (bpp != 16 && bpp != 32)
+            return std::nullopt;
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 
     // Header, masks and colour table must all be in the file.
     std::uint64_t headerEnd = FileHeaderBytes + std::uint64_t{infoBytes};
-    if (compression == BitFields && infoBytes == 40) headerEnd += 12;
+    if (compression == BitFields && infoBytes == 40)
+        headerEnd += 12;
     if (bpp <= 8) {
         const std::uint64_t entries = colours != 0 ? colours : (std::uint64_t{1} << bpp);
-        if (entries > 256) return std::nullopt;
+        if (entries > 256)
+            return std::nullopt;
         headerEnd += entries * paletteEntryBytes;
     }
     if (headerEnd > f.size() || offBits < FileHeaderBytes + infoBytes || offBits >= f.size()) {
@@ -133,11 +147,13 @@ std::optional<BmpLayout> checkBmp(std::span<const std::uint8_t> f) {
     layout.width = static_cast<std::uint32_t>(w);
     layout.height = static_cast<std::uint32_t>(h);
     if (compression == Rle8 || compression == Rle4) {
-        if (!rleFits(f, offBits, w, h, compression == Rle4, layout)) return std::nullopt;
+        if (!rleFits(f, offBits, w, h, compression == Rle4, layout))
+            return std::nullopt;
         return layout;
     }
     const std::uint64_t rowBytes = (w * bpp + 31) / 32 * 4;
-    if (std::uint64_t{offBits} + rowBytes * h > f.size()) return std::nullopt;
+    if (std::uint64_t{offBits} + rowBytes * h > f.size())
+        return std::nullopt;
     return layout;
 }
 

@@ -16,7 +16,9 @@ namespace mokorin {
 inline constexpr int FrameSide = 16;
 inline constexpr int FrameHeaderBytes = 4;
 
-constexpr int frameOffset(int slot) { return FrameBytes * slot; }
+constexpr int frameOffset(int slot) {
+    return FrameBytes * slot;
+}
 
 constexpr int framePixelByte(int slot, int x, int y) {
     return frameOffset(slot) + FrameHeaderBytes + FrameSide * (y / 8) + x;

@@ -26,7 +26,8 @@ std::optional<RawPictureGrid> decodeRawPicture(std::span<const std::uint8_t> byt
     const int columns = std::min(header->width, 16);
     for (int b = 0; b < bands; ++b) {
         for (int x = 0; x < columns; ++x) {
-            const std::size_t at = RawHeaderBytes + std::size_t(header->width) * std::size_t(b) + std::size_t(x);
+            const std::size_t at =
+                RawHeaderBytes + std::size_t(header->width) * std::size_t(b) + std::size_t(x);
             if (at >= bytes.size()) {
                 return std::nullopt; // the caller gave us less than it promised
             }

@@ -19,7 +19,9 @@ QColor surfaceBackground() {
     return c;
 }
 
-WorkPicture::WorkPicture() { reset(); }
+WorkPicture::WorkPicture() {
+    reset();
+}
 
 void WorkPicture::reset() {
     background_ = surfaceBackground();
@@ -45,7 +47,8 @@ void WorkPicture::drawGrid(const std::array<std::uint16_t, 16>& columns,
         auto* row = reinterpret_cast<QRgb*>(bits + stride * y);
         for (int x = 0; x < w; ++x) {
             if ((covered[static_cast<std::size_t>(x)] >> y) & 1) {
-                row[x] = ((columns[static_cast<std::size_t>(x)] >> y) & 1) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+                row[x] = ((columns[static_cast<std::size_t>(x)] >> y) & 1) ? qRgb(0, 0, 0)
+                                                                           : qRgb(255, 255, 255);
             }
         }
     }

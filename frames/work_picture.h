@@ -12,7 +12,7 @@
 namespace mokorin {
 
 class WorkPicture {
-public:
+  public:
     WorkPicture();
 
     // Drops any picture and clears to the background: a 16 x 16 point grid.
@@ -35,7 +35,7 @@ public:
     const QImage& image() const { return image_; }
     QColor background() const { return background_; }
 
-private:
+  private:
     QImage image_;
     QColor background_;
 };

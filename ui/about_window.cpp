@@ -4,6 +4,7 @@
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -28,8 +29,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h)
 }
 } // namespace
 
-frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                         Qt::MSWindowsFixedSizeDialogHint) {
+frmAbout::frmAbout()
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -65,7 +67,10 @@ frmAbout::frmAbout() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::W
 void frmAbout::load() {
     centreOnScreen(this);
     setWindowTitle(AppTitle + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
-    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision));
+    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3")
+                            .arg(VersionMajor)
+                            .arg(VersionMinor)
+                            .arg(VersionRevision));
     lblTitle->setText(AppTitle);
     const QStringList lines = {
         QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"),
@@ -84,14 +89,17 @@ void frmAbout::load() {
     lblDescription->setText(shown.replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
-frmAbout* frmAbout::current() { return openWindow.data(); }
+frmAbout* frmAbout::current() {
+    return openWindow.data();
+}
 
 frmAbout* frmAbout::showSingle() {
     if (!openWindow) {
         openWindow = new frmAbout();
         openWindow->load();
         // No owner: it goes when the program ends.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, openWindow.data(), [] { delete openWindow.data(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, openWindow.data(),
+                         [] { delete openWindow.data(); });
         openWindow->show();
     } else {
         openWindow->raise();

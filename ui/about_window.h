@@ -10,13 +10,10 @@ class QPushButton;
 namespace mokorin::ui {
 
 inline const QString AppTitle = QStringLiteral("MokorinBuilder");
-inline constexpr int VersionMajor = 0;
-inline constexpr int VersionMinor = 2;
-inline constexpr int VersionRevision = 2;
 
 class frmAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Opens the version window, or brings the open one to the front.
     static frmAbout* showSingle();
     // The open version window, if any.
@@ -25,7 +22,7 @@ public:
     // The description as the window holds it: lines ended by carriage returns.
     const QString& description() const { return description_; }
 
-private:
+  private:
     frmAbout();
     void load();
 

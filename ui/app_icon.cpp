@@ -5,6 +5,7 @@
 namespace mokorin::ui {
 
 QImage appIconPixels() {
+    // clang-format off
     static constexpr std::array<const char*, 16> Art = {
         "................",
         "....########....",
@@ -23,6 +24,7 @@ QImage appIconPixels() {
         "...##..##..##...",
         "................",
     };
+    // clang-format on
     QImage image(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -45,8 +47,8 @@ QIcon appIcon() {
         QIcon i;
         const QImage pixels = appIconPixels();
         for (const int side : {16, 32, 48, 64, 128}) {
-            i.addPixmap(QPixmap::fromImage(pixels.scaled(side, side, Qt::IgnoreAspectRatio,
-                                                         Qt::FastTransformation)));
+            i.addPixmap(QPixmap::fromImage(
+                pixels.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
         }
         return i;
     }();

@@ -35,16 +35,11 @@ enum class Items { PetOrNone, UpTo255, UpTo7, BelowOrAtLeast, OutsideOrBetween }
 
 QStringList itemsOf(Items items, int petCount) {
     switch (items) {
-    case Items::PetOrNone:
-        return numTexts(0, petCount);
-    case Items::UpTo255:
-        return numTexts(0, 255);
-    case Items::UpTo7:
-        return numTexts(0, 7);
-    case Items::BelowOrAtLeast:
-        return {QStringLiteral("未満"), QStringLiteral("以上")};
-    case Items::OutsideOrBetween:
-        return {QStringLiteral("外"), QStringLiteral("間")};
+    case Items::PetOrNone: return numTexts(0, petCount);
+    case Items::UpTo255: return numTexts(0, 255);
+    case Items::UpTo7: return numTexts(0, 7);
+    case Items::BelowOrAtLeast: return {QStringLiteral("未満"), QStringLiteral("以上")};
+    case Items::OutsideOrBetween: return {QStringLiteral("外"), QStringLiteral("間")};
     }
     return {};
 }
@@ -117,12 +112,18 @@ std::span<const Form2::ListKind> Form2::lists() {
         {"Combo_OnakaMax", &Form2::Combo_OnakaMax, Items::UpTo255, Cond::OnakaMax, 0},
         {"Combo_Sick", &Form2::Combo_Sick, Items::UpTo255, Cond::Sick, 0},
         {"Combo_Unchi", &Form2::Combo_Unchi, Items::UpTo7, Cond::Unchi, 0},
-        {"Combo_ChinouUpDown", &Form2::Combo_ChinouUpDown, Items::BelowOrAtLeast, Cond::CondFlags, CondFlag::Chinou},
-        {"Combo_KigenUpDown", &Form2::Combo_KigenUpDown, Items::BelowOrAtLeast, Cond::CondFlags, CondFlag::Kigen},
-        {"Combo_WeightInOut", &Form2::Combo_WeightInOut, Items::OutsideOrBetween, Cond::CondFlags, CondFlag::Weight},
-        {"Combo_OnakaInOut", &Form2::Combo_OnakaInOut, Items::OutsideOrBetween, Cond::CondFlags, CondFlag::Onaka},
-        {"Combo_SickUpDown", &Form2::Combo_SickUpDown, Items::BelowOrAtLeast, Cond::CondFlags, CondFlag::Sick},
-        {"Combo_UnchiUpDown", &Form2::Combo_UnchiUpDown, Items::BelowOrAtLeast, Cond::CondFlags, CondFlag::Unchi},
+        {"Combo_ChinouUpDown", &Form2::Combo_ChinouUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
+         CondFlag::Chinou},
+        {"Combo_KigenUpDown", &Form2::Combo_KigenUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
+         CondFlag::Kigen},
+        {"Combo_WeightInOut", &Form2::Combo_WeightInOut, Items::OutsideOrBetween, Cond::CondFlags,
+         CondFlag::Weight},
+        {"Combo_OnakaInOut", &Form2::Combo_OnakaInOut, Items::OutsideOrBetween, Cond::CondFlags,
+         CondFlag::Onaka},
+        {"Combo_SickUpDown", &Form2::Combo_SickUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
+         CondFlag::Sick},
+        {"Combo_UnchiUpDown", &Form2::Combo_UnchiUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
+         CondFlag::Unchi},
     }};
     return Lists;
 }
@@ -135,8 +136,10 @@ Form2::Form2(Form1& main, Module1& doc) : QWidget(&main, OwnedWindow), main_(mai
     for (int k = 0; k < ConditionCount; ++k) {
         buildEntry(k);
     }
-    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("設定する"), 720, 4440, 1575, 375);
-    Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("キャンセル"), 3240, 4440, 1575, 375);
+    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("設定する"), 720, 4440,
+                          1575, 375);
+    Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("キャンセル"), 3240,
+                          4440, 1575, 375);
 
     for (const ListKind& kind : lists()) {
         const ListKind* kp = &kind;

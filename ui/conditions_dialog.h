@@ -20,7 +20,7 @@ class SelectList;
 
 class Form2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // A window of its own above `main`; it deletes itself when closed.
     Form2(Form1& main, Module1& doc);
     // Centres, fills the lists, copies the pet's block, shows the
@@ -33,10 +33,10 @@ public:
     // The copy being edited; the pet table is untouched until the commit.
     const ParamBlock& workParam() const { return WorkParam; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // One of the fifteen lists of a condition entry: its group, its place
     // and the field it shows.
     struct ListKind;

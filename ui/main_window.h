@@ -22,7 +22,7 @@ class UserDialogs;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Runs the start-up step: defaults for every pet, lists filled, pet 1
     // shown with the focus on the pet number.
     Form1(Module1& doc, UserDialogs& dialogs, QWidget* parent = nullptr);
@@ -43,7 +43,9 @@ public:
 
     Module1& document() { return doc_; }
     SelectList* petNumberList() const { return Combo_Petnum; }
-    const PictureCell* frameCell(int slot) const { return Image_Pet[static_cast<std::size_t>(slot)]; }
+    const PictureCell* frameCell(int slot) const {
+        return Image_Pet[static_cast<std::size_t>(slot)];
+    }
 
     QAction* mnuOpen = nullptr;
     QAction* mnuOsave = nullptr;
@@ -54,10 +56,10 @@ public:
     QAction* mnuVersion = nullptr;
     QPushButton* Command1 = nullptr; // 条件設定
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     struct FixedList {
         SelectList* list;
         int field;

@@ -6,7 +6,9 @@
 
 namespace mokorin::ui {
 
-QString numText(int n) { return QLatin1Char(' ') + QString::number(n); }
+QString numText(int n) {
+    return QLatin1Char(' ') + QString::number(n);
+}
 
 QStringList numTexts(int from, int to) {
     QStringList list;
@@ -20,7 +22,8 @@ QStringList numTexts(int from, int to) {
 double leadingNumber(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
     std::string s;
     if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
         s += char(text[i].unicode());
@@ -61,7 +64,8 @@ double leadingNumber(const QString& text) {
     }
     // from_chars, unlike strtod, ignores the process locale's decimal point.
     const char* first = s.c_str();
-    if (*first == '+') ++first;
+    if (*first == '+')
+        ++first;
     double v = 0.0;
     const auto [end, ec] = std::from_chars(first, s.c_str() + s.size(), v);
     (void)end;
@@ -73,6 +77,8 @@ double leadingNumber(const QString& text) {
     return v;
 }
 
-double roundHalfEven(double v) { return std::nearbyint(v); }
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
 
 } // namespace mokorin::ui

@@ -21,13 +21,21 @@ namespace {
 
 // The nine fields that name a pet or a life stone, in the order they are tested.
 constexpr std::array<int, 9> RefFields = {
-    condField(0, Cond::ShinkaPet), condField(1, Cond::ShinkaPet), condField(2, Cond::ShinkaPet),
-    lsUseField(0),                 lsUseField(1),                 lsUseField(2),
-    lsShinkaField(0),              lsShinkaField(1),              lsShinkaField(2),
+    condField(0, Cond::ShinkaPet),
+    condField(1, Cond::ShinkaPet),
+    condField(2, Cond::ShinkaPet),
+    lsUseField(0),
+    lsUseField(1),
+    lsUseField(2),
+    lsShinkaField(0),
+    lsShinkaField(1),
+    lsShinkaField(2),
 };
 
 // A count in the box: its digits alone, unlike the lists' " 12".
-QString countText(int count) { return QString::number(count); }
+QString countText(int count) {
+    return QString::number(count);
+}
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h) {
     auto* label = new QLabel(text, parent);
@@ -50,8 +58,10 @@ Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, OwnedWindow), main_(mai
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(std::numeric_limits<int>::max());
     placeTwips(Text1, 1440, 120, 615, 270);
-    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("変更"), 240, 480, 735, 255);
-    Command2 = makeButton(this, QStringLiteral("Command2"), QStringLiteral("ｷｬﾝｾﾙ"), 1320, 480, 735, 255);
+    Command1 =
+        makeButton(this, QStringLiteral("Command1"), QStringLiteral("変更"), 240, 480, 735, 255);
+    Command2 =
+        makeButton(this, QStringLiteral("Command2"), QStringLiteral("ｷｬﾝｾﾙ"), 1320, 480, 735, 255);
 
     // textChanged, unlike textEdited, also follows the dialog's own changes,
     // nested inside the handler that made them.
@@ -68,7 +78,9 @@ void Form3::load() {
     Text1->setFocus();
 }
 
-void Form3::setCountText(int count) { Text1->setText(countText(count)); }
+void Form3::setCountText(int count) {
+    Text1->setText(countText(count));
+}
 
 void Form3::onTextChange(const QString& text) {
     const std::int16_t current = doc_.pets.PetCount;
@@ -145,7 +157,8 @@ Form5::Form5(Form3& owner) : QWidget(&owner, OwnedWindow), owner_(owner) {
 
     Label1 = makeLabel(this, PetCountRefusal, 128, 75, 3855, 495);
     Label1->setWordWrap(true);
-    Command1 = makeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 1268, 645, 1695, 375);
+    Command1 =
+        makeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 1268, 645, 1695, 375);
     connect(Command1, &QPushButton::clicked, this, &Form5::close);
 }
 

@@ -22,7 +22,7 @@ inline const QString PetCountRefusal =
 
 class Form3 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // A window of its own above `main`; it deletes itself when closed.
     Form3(Form1& main, Module1& doc);
     // Centres, puts the current count into the box, becomes visible with
@@ -39,10 +39,10 @@ public:
     // again with the focus in the box.
     void enableAndFocusText();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void onTextChange(const QString& text);
     void setCountText(int count);
     void onChange();
@@ -60,15 +60,15 @@ private:
 // The error window of a refused count; Form3 stays disabled while it is open.
 class Form5 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form5(Form3& owner);
     // Centres and shows the window.
     void load();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     Form3& owner_;
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr; // OK

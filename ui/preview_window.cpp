@@ -25,7 +25,12 @@ Form4::Form4(Form1& main) : QWidget(&main, OwnedWindow), main_(main) {
         int left, width;
     };
     static constexpr std::array<Caption, PreviewCells> Captions = {{
-        {180, 615}, {1080, 375}, {1890, 495}, {2760, 615}, {3510, 615}, {4260, 855},
+        {180, 615},
+        {1080, 375},
+        {1890, 495},
+        {2760, 615},
+        {3510, 615},
+        {4260, 855},
     }};
     for (int i = 0; i < PreviewCells; ++i) {
         auto* cell = new PictureCell(this);
@@ -33,7 +38,8 @@ Form4::Form4(Form1& main) : QWidget(&main, OwnedWindow), main_(main) {
         placeTwips(cell, 150 + 840 * i, 0, 540, 540);
         Image_Pet.push_back(cell);
         const std::string_view text = PreviewCaption[static_cast<std::size_t>(i)];
-        auto* label = new QLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), this);
+        auto* label =
+            new QLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), this);
         label->setFont(japaneseFont());
         const Caption& c = Captions[static_cast<std::size_t>(i)];
         placeTwips(label, c.left, 600, c.width, 255);

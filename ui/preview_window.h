@@ -16,7 +16,7 @@ class PictureCell;
 
 class Form4 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Which picture set the cells show; kept for the whole run, across
     // openings of the window.
     static inline std::int16_t AnimPhase = 0;
@@ -32,10 +32,10 @@ public:
     const PictureCell* cell(int i) const { return Image_Pet[static_cast<std::size_t>(i)]; }
     QTimer* timer() const { return Timer1; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     Form1& main_;
     QTimer* Timer1 = nullptr;
     std::vector<PictureCell*> Image_Pet;

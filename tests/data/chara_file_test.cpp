@@ -25,8 +25,7 @@ Bytes header(int count) {
 }
 
 // A record: 100 parameter bytes (RecLen = 100 + stream length), then the stream.
-void appendRecord(Bytes& file, std::uint8_t weight, const Bytes& stream,
-                  int recLen = -1) {
+void appendRecord(Bytes& file, std::uint8_t weight, const Bytes& stream, int recLen = -1) {
     Bytes param(100, 0);
     const int len = recLen >= 0 ? recLen : 100 + static_cast<int>(stream.size());
     param[0] = static_cast<std::uint8_t>(len & 0xFF);
@@ -63,8 +62,10 @@ TEST(DecodeCharaFile, RoundTripsEveryByte) {
     auto t = startupTable();
     t->PetCount = 3;
     for (int p = 1; p <= 3; ++p) {
-        for (int i = 2; i < ParamBytes; ++i) t->setParamByte(p, i, static_cast<std::uint8_t>(p * 31 + i));
-        for (int i = 0; i < ImageBytes; ++i) t->setImageByte(p, i, static_cast<std::uint8_t>((i * p) % 7 ? 0 : i));
+        for (int i = 2; i < ParamBytes; ++i)
+            t->setParamByte(p, i, static_cast<std::uint8_t>(p * 31 + i));
+        for (int i = 0; i < ImageBytes; ++i)
+            t->setImageByte(p, i, static_cast<std::uint8_t>((i * p) % 7 ? 0 : i));
     }
     const Bytes f = EncodeCharaFile(*t);
     auto u = startupTable();
@@ -86,7 +87,7 @@ TEST(DecodeCharaFile, KeepsWhatTheFileDoesNotReach) {
     t->PetCount = 10;
 
     Bytes f = header(3);
-    f[0] = 'X'; // the magic is not checked
+    f[0] = 'X';                        // the magic is not checked
     appendRecord(f, 101, {});          // RecLen 100: image untouched
     appendRecord(f, 102, {128, 0x55}); // writes bytes 0..2 only
     appendRecord(f, 103, {}, 40);      // RecLen below 100: nothing read
@@ -98,7 +99,8 @@ TEST(DecodeCharaFile, KeepsWhatTheFileDoesNotReach) {
     EXPECT_EQ(t->imageByte(2, 2), 0x55);
     EXPECT_EQ(t->imageByte(2, 3), 0xAA);
     EXPECT_EQ(t->paramByte(3, Field::Weight), 103);
-    for (int p = 4; p <= 10; ++p) EXPECT_EQ(t->paramByte(p, Field::Weight), p);
+    for (int p = 4; p <= 10; ++p)
+        EXPECT_EQ(t->paramByte(p, Field::Weight), p);
 }
 
 TEST(DecodeCharaFile, NextRecordFollowsTheBytesActuallyRead) {

@@ -31,9 +31,14 @@ std::vector<std::uint8_t> referencePack(const ImageBlock& b) {
         int r = 0;
         bool end = false;
         for (int q = p + 1;; ++q) {
-            if (q == 324) { end = true; break; }
-            if (b[q] != b[p]) break;
-            if (++r == 129) break;
+            if (q == 324) {
+                end = true;
+                break;
+            }
+            if (b[q] != b[p])
+                break;
+            if (++r == 129)
+                break;
         }
         if (r >= 2) {
             if (p > seg) {
@@ -73,7 +78,8 @@ TEST(PackImage, WorkedExamples) {
 
     ImageBlock frame0{};
     frame0[0] = 16, frame0[2] = 16;
-    for (int i = 0; i < 32; ++i) frame0[4 + i] = static_cast<std::uint8_t>(i + 1);
+    for (int i = 0; i < 32; ++i)
+        frame0[4 + i] = static_cast<std::uint8_t>(i + 1);
     const auto f = pack(frame0);
     EXPECT_EQ(f[0], 35);
     EXPECT_TRUE(std::equal(frame0.begin(), frame0.begin() + 36, f.begin() + 1));
@@ -83,7 +89,8 @@ TEST(PackImage, WorkedExamples) {
 
 TEST(PackImage, RunOf130EndingAtTheLastByte) {
     ImageBlock b{};
-    for (int i = 0; i < 194; ++i) b[i] = static_cast<std::uint8_t>(i % 2 + 1);
+    for (int i = 0; i < 194; ++i)
+        b[i] = static_cast<std::uint8_t>(i % 2 + 1);
     const auto s = pack(b);
     ASSERT_GE(s.size(), 2u);
     EXPECT_EQ(s[s.size() - 2], 255);
@@ -94,7 +101,8 @@ TEST(PackImage, RunOf130EndingAtTheLastByte) {
 TEST(PackImage, LiteralCompletedAt322IsFollowedByAOneByteLiteral) {
     ImageBlock b{};
     // 128 + 66 zeros... then an alternating literal of 128 bytes ending at 322.
-    for (int i = 195; i <= 322; ++i) b[i] = static_cast<std::uint8_t>(i % 2 + 1);
+    for (int i = 195; i <= 322; ++i)
+        b[i] = static_cast<std::uint8_t>(i % 2 + 1);
     b[323] = b[322];
     const auto s = pack(b);
     ASSERT_GE(s.size(), 131u);
@@ -111,9 +119,11 @@ TEST(PackImage, MatchesTheGreedyScanAndRoundTripsOnGeneratedBlocks) {
     // Random bytes, sparse bits, and blocks built from runs of the awkward lengths.
     for (int i = 0; i < 300; ++i) {
         ImageBlock b{};
-        for (auto& v : b) v = static_cast<std::uint8_t>(rng());
+        for (auto& v : b)
+            v = static_cast<std::uint8_t>(rng());
         blocks.push_back(b);
-        for (auto& v : b) v = (rng() % 8 == 0) ? static_cast<std::uint8_t>(1u << (rng() % 8)) : 0;
+        for (auto& v : b)
+            v = (rng() % 8 == 0) ? static_cast<std::uint8_t>(1u << (rng() % 8)) : 0;
         blocks.push_back(b);
     }
     const int lengths[] = {1, 2, 3, 4, 127, 128, 129, 130, 131, 132, 259, 260, 261};
@@ -124,7 +134,8 @@ TEST(PackImage, MatchesTheGreedyScanAndRoundTripsOnGeneratedBlocks) {
         while (pos < 324) {
             const int len = lengths[rng() % std::size(lengths)];
             v = static_cast<std::uint8_t>(v + 1 + rng() % 2);
-            for (int k = 0; k < len && pos < 324; ++k) b[pos++] = (rng() % 4 == 0) ? 0 : v;
+            for (int k = 0; k < len && pos < 324; ++k)
+                b[pos++] = (rng() % 4 == 0) ? 0 : v;
         }
         blocks.push_back(b);
     }
@@ -135,7 +146,8 @@ TEST(PackImage, MatchesTheGreedyScanAndRoundTripsOnGeneratedBlocks) {
         ASSERT_EQ(unpack(s), b);
     }
     ImageBlock worst{};
-    for (int i = 0; i < 324; ++i) worst[i] = static_cast<std::uint8_t>(i % 2);
+    for (int i = 0; i < 324; ++i)
+        worst[i] = static_cast<std::uint8_t>(i % 2);
     EXPECT_EQ(pack(worst).size(), 327u);
 }
 

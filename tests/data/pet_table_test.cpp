@@ -12,7 +12,8 @@ TEST(PetTable, InitPetsSetsOnlyPetNoAndLifeStones) {
     InitPets(*t);
     for (int p = 0; p <= MaxPet; ++p) {
         for (int i = 0; i < ParamBytes; ++i) {
-            const bool one = i == 2 || i == 81 || i == 83 || i == 85 || i == 87 || i == 89 || i == 91;
+            const bool one =
+                i == 2 || i == 81 || i == 83 || i == 85 || i == 87 || i == 89 || i == 91;
             ASSERT_EQ(t->paramByte(p, i), one ? 1 : 0) << "pet " << p << " byte " << i;
         }
         for (int i = 0; i < ImageBytes; ++i) {

@@ -33,8 +33,10 @@ TEST(RenderFrame, SingleBitsLandOnTheirPixels) {
             ASSERT_EQ(cell.size(), QSize(16, 16));
             for (int y = 0; y < 16; ++y) {
                 for (int x = 0; x < 16; ++x) {
-                    const QRgb expected = (x == c.x && y == c.y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-                    ASSERT_EQ(cell.pixel(x, y), expected) << "byte " << c.byte << " at " << x << "," << y;
+                    const QRgb expected =
+                        (x == c.x && y == c.y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+                    ASSERT_EQ(cell.pixel(x, y), expected)
+                        << "byte " << c.byte << " at " << x << "," << y;
                 }
             }
         }
@@ -52,7 +54,8 @@ TEST(StoreFrame, SamplesOnlyExactBlackAndWritesTheHeader) {
     grey.fill(qRgb(1, 1, 1));
     grey.setPixel(3, 9, qRgb(0, 0, 0));
     for (const bool fromPicture : {false, true}) {
-        if (fromPicture) picture.setPicture(grey);
+        if (fromPicture)
+            picture.setPicture(grey);
         StoreFrame(picture, image, 4);
         const int a = frameOffset(4);
         EXPECT_EQ(image[a], 16);
@@ -61,7 +64,8 @@ TEST(StoreFrame, SamplesOnlyExactBlackAndWritesTheHeader) {
         EXPECT_EQ(image[a + 3], 0);
         int black = 0;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) black += framePixel(image, 4, x, y);
+            for (int x = 0; x < 16; ++x)
+                black += framePixel(image, 4, x, y);
         EXPECT_EQ(black, fromPicture ? 1 : 2);
         EXPECT_EQ(framePixel(image, 4, 3, 9), fromPicture);
         EXPECT_EQ(image[frameOffset(3) + 35], 0x33); // neighbours untouched

@@ -58,15 +58,9 @@ struct Bmp {
                     const int i = index(x, y);
                     const QRgb c = palette[std::size_t(i)];
                     switch (bpp) {
-                    case 1:
-                        row[x / 8] = char(row[x / 8] | (i << (7 - x % 8)));
-                        break;
-                    case 4:
-                        row[x / 2] = char(row[x / 2] | (i << (x % 2 ? 0 : 4)));
-                        break;
-                    case 8:
-                        row[x] = char(i);
-                        break;
+                    case 1: row[x / 8] = char(row[x / 8] | (i << (7 - x % 8))); break;
+                    case 4: row[x / 2] = char(row[x / 2] | (i << (x % 2 ? 0 : 4))); break;
+                    case 8: row[x] = char(i); break;
                     case 16: {
                         const int v =
                             (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);

@@ -13,10 +13,12 @@ using namespace mokorin;
 
 namespace {
 
-QByteArray rawFile(int w, int h, std::size_t dataBytes, const std::function<std::uint8_t(int)>& byteAt) {
+QByteArray rawFile(int w, int h, std::size_t dataBytes,
+                   const std::function<std::uint8_t(int)>& byteAt) {
     QByteArray f;
     f.append(char(w & 0xFF)).append(char(w >> 8)).append(char(h & 0xFF)).append(char(h >> 8));
-    for (std::size_t i = 0; i < dataBytes; ++i) f.append(char(byteAt(int(i))));
+    for (std::size_t i = 0; i < dataBytes; ++i)
+        f.append(char(byteAt(int(i))));
     return f;
 }
 
@@ -43,7 +45,8 @@ TEST(RawPictureImport, FramesTakeWhatLandsOnTheGrid) {
         {"width 0", rawFile(0, 16, 0, distinct), [](int) { return std::uint8_t(0); }},
         {"height 0", rawFile(16, 0, 0, distinct), [](int) { return std::uint8_t(0); }},
         // Extra bytes after the pixel data are not read.
-        {"trailing bytes", f16 + QByteArray(10, '\xFF'), [&](int b) { return std::uint8_t(f16[b]); }},
+        {"trailing bytes", f16 + QByteArray(10, '\xFF'),
+         [&](int b) { return std::uint8_t(f16[b]); }},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("pic.mmp"));

@@ -24,8 +24,9 @@ struct ToolResult {
     QByteArray err;
 };
 
-inline ToolResult runTool(const QStringList& args,
-                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+inline ToolResult
+runTool(const QStringList& args,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(MKCTOOL_PATH), args);

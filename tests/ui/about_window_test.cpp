@@ -1,4 +1,5 @@
 #include "ui/about_window.h"
+#include "version.h"
 
 #include "main_window_fixture.h"
 
@@ -16,21 +17,27 @@ TEST_F(MainWindowTest, VersionWindowTextsAndSingleInstance) {
     window->mnuVersion->trigger();
     EXPECT_EQ(ui::frmAbout::current(), about.data());
     int open = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) open += qobject_cast<ui::frmAbout*>(w) && w->isVisible();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        open += qobject_cast<ui::frmAbout*>(w) && w->isVisible();
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(about->parent(), nullptr);
 
     EXPECT_EQ(about->windowTitle(), QStringLiteral("MokorinBuilderのﾊﾞｰｼﾞｮﾝ情報"));
-    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 0.2.2"));
-    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("MokorinBuilder"));
+    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + QLatin1String(VersionText));
+    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+              QStringLiteral("MokorinBuilder"));
     const QStringList lines = about->description().split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 8); // seven lines, each ended by a carriage return
     EXPECT_EQ(lines[0], QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"));
     EXPECT_TRUE(lines[1].isEmpty() && lines[3].isEmpty() && lines[7].isEmpty());
     EXPECT_EQ(lines[2], QStringLiteral("　もこりんNEOのペットデータを作成するプログラムです。"));
     EXPECT_FALSE(lines[4].isEmpty() || lines[5].isEmpty() || lines[6].isEmpty());
-    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblDescription"))->text().count(QLatin1Char('\n')), 7);
+    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblDescription"))
+                  ->text()
+                  .count(QLatin1Char('\n')),
+              7);
 
     // Enter and Esc both close it; the next opening builds a new one.
     QTest::keyClick(about.data(), Qt::Key_Escape);

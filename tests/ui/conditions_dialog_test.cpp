@@ -13,15 +13,17 @@ using namespace mokorin::test;
 namespace {
 
 const char* const ListNames[] = {
-    "Combo_ShinkaPet",  "Combo_Chinou",     "Combo_ChinouUpDown", "Combo_Kigen",      "Combo_KigenUpDown",
-    "Combo_WeightMin",  "Combo_WeightMax",  "Combo_WeightInOut",  "Combo_OnakaMin",   "Combo_OnakaMax",
-    "Combo_OnakaInOut", "Combo_Sick",       "Combo_SickUpDown",   "Combo_Unchi",      "Combo_UnchiUpDown",
+    "Combo_ShinkaPet",   "Combo_Chinou",    "Combo_ChinouUpDown", "Combo_Kigen",
+    "Combo_KigenUpDown", "Combo_WeightMin", "Combo_WeightMax",    "Combo_WeightInOut",
+    "Combo_OnakaMin",    "Combo_OnakaMax",  "Combo_OnakaInOut",   "Combo_Sick",
+    "Combo_SickUpDown",  "Combo_Unchi",     "Combo_UnchiUpDown",
 };
 
 // Every byte different and many of them beyond what the lists offer.
 ParamBlock scrambled() {
     ParamBlock b{};
-    for (int i = 0; i < ParamBytes; ++i) b[std::size_t(i)] = std::uint8_t(i * 37 + 11);
+    for (int i = 0; i < ParamBytes; ++i)
+        b[std::size_t(i)] = std::uint8_t(i * 37 + 11);
     b[std::size_t(condField(0, Cond::CondFlags))] = 0xFF;
     b[std::size_t(condField(1, Cond::CondFlags))] = 0x5B; // bit 7 clear, bits 0 and 1 set
     b[std::size_t(condField(2, Cond::CondFlags))] = 0x03;
@@ -29,7 +31,7 @@ ParamBlock scrambled() {
 }
 
 class ConditionsTest : public MainWindowTest {
-protected:
+  protected:
     ui::Form2* openDialog() {
         QTest::mouseClick(window->Command1, Qt::LeftButton); // "条件設定"
         const auto open = window->findChildren<ui::Form2*>();
@@ -95,19 +97,24 @@ TEST_F(ConditionsTest, OpensOnTheStoredConditionsOverADisabledMainWindow) {
         EXPECT_EQ(list(dialog, QStringLiteral("Combo_ShinkaPet(%1)").arg(k))->count(), 6);
         EXPECT_EQ(list(dialog, QStringLiteral("Combo_Unchi(%1)").arg(k))->count(), 8);
         EXPECT_EQ(list(dialog, QStringLiteral("Combo_Sick(%1)").arg(k))->count(), 256);
-        EXPECT_EQ(list(dialog, QStringLiteral("Combo_ChinouUpDown(%1)").arg(k))->itemText(1), QStringLiteral("以上"));
-        EXPECT_EQ(list(dialog, QStringLiteral("Combo_OnakaInOut(%1)").arg(k))->itemText(0), QStringLiteral("外"));
-        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Label5(%1)").arg(k))->text(), QStringLiteral("～"));
+        EXPECT_EQ(list(dialog, QStringLiteral("Combo_ChinouUpDown(%1)").arg(k))->itemText(1),
+                  QStringLiteral("以上"));
+        EXPECT_EQ(list(dialog, QStringLiteral("Combo_OnakaInOut(%1)").arg(k))->itemText(0),
+                  QStringLiteral("外"));
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Label5(%1)").arg(k))->text(),
+                  QStringLiteral("～"));
     }
 
     const std::pair<const char*, const char*> shown[] = {
-        {"Combo_ShinkaPet(0)", " 3"},  {"Combo_Chinou(0)", " 200"},   {"Combo_Unchi(0)", " 7"},
-        {"Combo_ChinouUpDown(0)", "以上"}, {"Combo_KigenUpDown(0)", "未満"}, {"Combo_WeightInOut(0)", "間"},
-        {"Combo_OnakaInOut(0)", "外"},  {"Combo_ShinkaPet(1)", ""},    {"Combo_Unchi(1)", ""},
-        {"Combo_Kigen(2)", " 0"},
+        {"Combo_ShinkaPet(0)", " 3"},     {"Combo_Chinou(0)", " 200"},
+        {"Combo_Unchi(0)", " 7"},         {"Combo_ChinouUpDown(0)", "以上"},
+        {"Combo_KigenUpDown(0)", "未満"}, {"Combo_WeightInOut(0)", "間"},
+        {"Combo_OnakaInOut(0)", "外"},    {"Combo_ShinkaPet(1)", ""},
+        {"Combo_Unchi(1)", ""},           {"Combo_Kigen(2)", " 0"},
     };
     for (const auto& [name, text] : shown) {
-        EXPECT_EQ(list(dialog, QLatin1String(name))->currentText(), QString::fromUtf8(text)) << name;
+        EXPECT_EQ(list(dialog, QLatin1String(name))->currentText(), QString::fromUtf8(text))
+            << name;
     }
     EXPECT_EQ(list(dialog, QStringLiteral("Combo_Unchi(1)"))->selected(), -1);
     EXPECT_EQ(dialog->workParam(), before) << "showing the conditions writes back what it shows";
@@ -146,7 +153,8 @@ TEST_F(ConditionsTest, CommitWithoutAChoiceWritesTheSameBlockAndRefreshes) {
     ASSERT_TRUE(dialog);
     commit(dialog);
     EXPECT_EQ(pets().PetParam[1], before);
-    EXPECT_EQ(find("Combo_Weight")->selected(), before[Field::Weight]) << "the main window shows the pet again";
+    EXPECT_EQ(find("Combo_Weight")->selected(), before[Field::Weight])
+        << "the main window shows the pet again";
 }
 
 TEST_F(ConditionsTest, EachChoiceWritesOnlyItsField) {
@@ -179,7 +187,8 @@ TEST_F(ConditionsTest, EachChoiceWritesOnlyItsField) {
         list(dialog, QLatin1String(c.list))->select(c.item);
         commit(dialog);
         ParamBlock expected = base;
-        for (const auto& [offset, value] : c.bytes) expected[std::size_t(offset)] = std::uint8_t(value);
+        for (const auto& [offset, value] : c.bytes)
+            expected[std::size_t(offset)] = std::uint8_t(value);
         EXPECT_EQ(pets().PetParam[1], expected) << c.list;
     }
 }
@@ -252,7 +261,8 @@ TEST_F(ConditionsTest, TypedTextIsNeverWrittenOnlyChoicesAre) {
         l->setFocus();
         l->lineEdit()->selectAll();
         QTest::keyClicks(l->lineEdit(), text);
-        if (enter) QTest::keyClick(l->lineEdit(), Qt::Key_Return);
+        if (enter)
+            QTest::keyClick(l->lineEdit(), Qt::Key_Return);
     };
     type("Combo_Chinou(0)", QStringLiteral(" 99"));
     type("Combo_ShinkaPet(1)", QStringLiteral(" 2"));

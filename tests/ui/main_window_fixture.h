@@ -24,13 +24,12 @@ namespace mokorin::test {
 
 using ui::SelectList;
 
-
 inline QByteArray toBytes(const std::vector<std::uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Module1> doc = std::make_unique<Module1>();
     ScriptedDialogs dialogs;
     std::unique_ptr<ui::Form1> window;
@@ -49,11 +48,14 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    void click(const QString& button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    void click(const QString& button) {
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+    }
 
     // A character file of `count` pets, each with its own weight and PetNo,
     // written from a table prepared by `prepare`.
-    QString makeFile(const QString& name, int count, const std::function<void(PetTable&)>& prepare = {}) {
+    QString makeFile(const QString& name, int count,
+                     const std::function<void(PetTable&)>& prepare = {}) {
         auto t = std::make_unique<PetTable>();
         InitPets(*t);
         t->PetCount = static_cast<std::int16_t>(count);
@@ -61,7 +63,8 @@ protected:
             t->setParamByte(p, Field::Weight, static_cast<std::uint8_t>(p));
             t->setParamWord(p, Field::PetNo, static_cast<std::uint16_t>(p));
         }
-        if (prepare) prepare(*t);
+        if (prepare)
+            prepare(*t);
         const QString path = dir.filePath(name);
         writeFile(path, toBytes(EncodeCharaFile(*t)));
         return path;
@@ -71,6 +74,5 @@ protected:
         window->mnuOpen->trigger();
     }
 };
-
 
 } // namespace mokorin::test

@@ -12,9 +12,9 @@ TEST(NumText, EntriesAndReadingBack) {
         double value;
     };
     const Case cases[] = {
-        {" 12", 12},   {"  5", 5},     {"", 0},       {"abc", 0},   {"12abc", 12},
-        {"2.5", 2.5},  {"-3", -3},     {"+4", 4},     {".5", 0.5},  {"1e3", 1000},
-        {"1e", 1},     {"1.5e+1x", 15}, {"0x1A", 0},  {"017", 17},  {"- 3", 0},
+        {" 12", 12},  {"  5", 5},      {"", 0},     {"abc", 0},  {"12abc", 12},
+        {"2.5", 2.5}, {"-3", -3},      {"+4", 4},   {".5", 0.5}, {"1e3", 1000},
+        {"1e", 1},    {"1.5e+1x", 15}, {"0x1A", 0}, {"017", 17}, {"- 3", 0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;

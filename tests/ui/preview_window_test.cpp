@@ -15,12 +15,13 @@ using namespace mokorin::test;
 namespace {
 
 class PreviewTest : public MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ui::Form4::AnimPhase = 0; // as at program start
         // Every frame of pet 1 different, so the cells can be told apart.
-        for (int s = 0; s < FrameCount; ++s) pets().setImageByte(1, frameOffset(s) + 4 + s, 0xFF);
+        for (int s = 0; s < FrameCount; ++s)
+            pets().setImageByte(1, frameOffset(s) + 4 + s, 0xFF);
         window->ShowPet();
     }
     ui::Form4* openPreview() {
@@ -46,7 +47,8 @@ TEST_F(PreviewTest, TicksAlternateFromSetOneAndThePhaseOutlivesTheWindow) {
     EXPECT_FALSE(window->isEnabled());
     EXPECT_TRUE(preview->timer()->isActive());
     EXPECT_EQ(preview->timer()->interval(), 1000);
-    for (int i = 0; i < PreviewCells; ++i) EXPECT_TRUE(preview->cell(i)->picture().isNull());
+    for (int i = 0; i < PreviewCells; ++i)
+        EXPECT_TRUE(preview->cell(i)->picture().isNull());
 
     preview->tick();
     expectSet(preview, 1);
@@ -61,7 +63,8 @@ TEST_F(PreviewTest, TicksAlternateFromSetOneAndThePhaseOutlivesTheWindow) {
 
     preview = openPreview();
     ASSERT_TRUE(preview);
-    for (int i = 0; i < PreviewCells; ++i) EXPECT_TRUE(preview->cell(i)->picture().isNull());
+    for (int i = 0; i < PreviewCells; ++i)
+        EXPECT_TRUE(preview->cell(i)->picture().isNull());
     preview->tick();
     expectSet(preview, 0);
     preview->close();

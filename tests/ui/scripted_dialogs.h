@@ -10,7 +10,7 @@
 namespace mokorin::test {
 
 class ScriptedDialogs : public ui::UserDialogs {
-public:
+  public:
     // A null QString answers as a cancel.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
@@ -28,12 +28,14 @@ public:
     }
     void showError(QWidget*, const QString& text) override { errors << text; }
 
-private:
+  private:
     static std::optional<QString> next(std::deque<QString>& answers) {
-        if (answers.empty()) return std::nullopt; // an unscripted dialog is a cancel
+        if (answers.empty())
+            return std::nullopt; // an unscripted dialog is a cancel
         const QString a = answers.front();
         answers.pop_front();
-        if (a.isNull()) return std::nullopt;
+        if (a.isNull())
+            return std::nullopt;
         return a;
     }
 };

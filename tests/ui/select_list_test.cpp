@@ -69,7 +69,8 @@ TEST(SelectList, TypedTextIsNeverReadNorChosen) {
     auto* list = new SelectList(&window);
     auto* other = new QLineEdit(&window);
     list->setTypingAllowed(true);
-    list->setEntries({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2"), QStringLiteral(" 5")});
+    list->setEntries(
+        {QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2"), QStringLiteral(" 5")});
     list->select(1);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

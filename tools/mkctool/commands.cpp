@@ -71,8 +71,7 @@ void checkField(const PetTable& t, int pet, const FieldInfo& f, int offset, cons
                 QStringList& warnings) {
     const int v = fieldValue(t, pet, offset, f.width);
     switch (f.range) {
-    case FieldRange::Any:
-        break;
+    case FieldRange::Any: break;
     case FieldRange::UpTo:
         if (v > f.maxValue) {
             warnings << QStringLiteral("ペット %1: %2 が %3 です（選べるのは 0〜%4）。")
@@ -147,36 +146,23 @@ QString infoReport(const PetTable& t) {
 
 QString jsonErrorText(QJsonParseError::ParseError error) {
     switch (error) {
-    case QJsonParseError::UnterminatedObject:
-        return QStringLiteral("オブジェクトが閉じていません");
-    case QJsonParseError::MissingNameSeparator:
-        return QStringLiteral("「:」がありません");
-    case QJsonParseError::UnterminatedArray:
-        return QStringLiteral("配列が閉じていません");
-    case QJsonParseError::MissingValueSeparator:
-        return QStringLiteral("「,」がありません");
-    case QJsonParseError::IllegalValue:
-        return QStringLiteral("値が正しくありません");
-    case QJsonParseError::TerminationByNumber:
-        return QStringLiteral("数値の途中で終わっています");
-    case QJsonParseError::IllegalNumber:
-        return QStringLiteral("数値が正しくありません");
+    case QJsonParseError::UnterminatedObject: return QStringLiteral("オブジェクトが閉じていません");
+    case QJsonParseError::MissingNameSeparator: return QStringLiteral("「:」がありません");
+    case QJsonParseError::UnterminatedArray: return QStringLiteral("配列が閉じていません");
+    case QJsonParseError::MissingValueSeparator: return QStringLiteral("「,」がありません");
+    case QJsonParseError::IllegalValue: return QStringLiteral("値が正しくありません");
+    case QJsonParseError::TerminationByNumber: return QStringLiteral("数値の途中で終わっています");
+    case QJsonParseError::IllegalNumber: return QStringLiteral("数値が正しくありません");
     case QJsonParseError::IllegalEscapeSequence:
         return QStringLiteral("エスケープが正しくありません");
     case QJsonParseError::IllegalUTF8String:
         return QStringLiteral("UTF-8 として正しくない文字列があります");
-    case QJsonParseError::UnterminatedString:
-        return QStringLiteral("文字列が閉じていません");
-    case QJsonParseError::MissingObject:
-        return QStringLiteral("オブジェクトがありません");
-    case QJsonParseError::DeepNesting:
-        return QStringLiteral("入れ子が深すぎます");
-    case QJsonParseError::DocumentTooLarge:
-        return QStringLiteral("大きすぎます");
-    case QJsonParseError::GarbageAtEnd:
-        return QStringLiteral("末尾に余計なものがあります");
-    case QJsonParseError::NoError:
-        break;
+    case QJsonParseError::UnterminatedString: return QStringLiteral("文字列が閉じていません");
+    case QJsonParseError::MissingObject: return QStringLiteral("オブジェクトがありません");
+    case QJsonParseError::DeepNesting: return QStringLiteral("入れ子が深すぎます");
+    case QJsonParseError::DocumentTooLarge: return QStringLiteral("大きすぎます");
+    case QJsonParseError::GarbageAtEnd: return QStringLiteral("末尾に余計なものがあります");
+    case QJsonParseError::NoError: break;
     }
     return QStringLiteral("読めません");
 }

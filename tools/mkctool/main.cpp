@@ -2,6 +2,7 @@
 // who keep their pets in version control or script them.
 
 #include "tools/mkctool/commands.h"
+#include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -151,7 +152,7 @@ int main(int argc, char* argv[]) {
     const Command* guess = find(QString::fromUtf8(commandWord(argc, argv)));
     const auto app = makeApplication(argc, argv, guess && guess->draws);
     QCoreApplication::setApplicationName(QStringLiteral("mkctool"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MKC_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(mokorin::VersionText));
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

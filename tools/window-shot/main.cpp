@@ -14,7 +14,7 @@
 namespace {
 
 class NoDialogs : public mokorin::ui::UserDialogs {
-public:
+  public:
     std::optional<QString> openFile(QWidget*, int) override { return std::nullopt; }
     std::optional<QString> saveFile(QWidget*, int, const QString&) override { return std::nullopt; }
     void showError(QWidget*, const QString&) override {}
@@ -34,7 +34,9 @@ void drawSamplePet(mokorin::PetTable& t, int pet) {
                 const int sx = (s == 6) ? x + 1 : (s == 8) ? x - 1 : x;
                 const bool eyesClosed = (s == 4 || s == 5) && (y == 6 || y == 7);
                 const bool black = sx >= 0 && sx < 16 && Art[y][sx] == '#' && !eyesClosed;
-                mokorin::setFramePixel(t.PetImage[pet], s, x, y, black || (eyesClosed && y == 7 && (x == 4 || x == 5 || x == 10 || x == 11)));
+                mokorin::setFramePixel(
+                    t.PetImage[pet], s, x, y,
+                    black || (eyesClosed && y == 7 && (x == 4 || x == 5 || x == 10 || x == 11)));
             }
         }
     }

@@ -16,8 +16,8 @@ inline QString indexedName(const char* name, int k) {
 
 // A push button that answers Enter only when it is the window's default.
 template <typename Button = QPushButton>
-Button* makeButton(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w,
-                   int h) {
+Button* makeButton(QWidget* parent, const QString& name, const QString& caption, int l, int t,
+                   int w, int h) {
     auto* button = new Button(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);

@@ -17,10 +17,9 @@ void connectIndexed(const std::vector<Control*>& group, Signal signal, Receiver*
                     Handler handler) {
     for (std::size_t i = 0; i < group.size(); ++i) {
         const int index = static_cast<int>(i);
-        QObject::connect(group[i], signal, receiver,
-                         [receiver, handler, index](auto... args) {
-                             std::invoke(handler, receiver, index, args...);
-                         });
+        QObject::connect(group[i], signal, receiver, [receiver, handler, index](auto... args) {
+            std::invoke(handler, receiver, index, args...);
+        });
     }
 }
 

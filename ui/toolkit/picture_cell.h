@@ -9,20 +9,20 @@ namespace mokorin::ui {
 
 class PictureCell : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit PictureCell(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage picture_;
 };
 

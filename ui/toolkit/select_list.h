@@ -12,7 +12,7 @@ namespace mokorin::ui {
 
 class SelectList : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit SelectList(QWidget* parent = nullptr);
 
     // Replaces all entries in one step; afterwards nothing is selected.
@@ -30,10 +30,10 @@ public:
     // never chosen: only picking an entry changes the selection.
     void setTypingAllowed(bool allowed);
 
-signals:
+  signals:
     void selectionChanged(int index);
 
-private:
+  private:
     void onCurrentIndexChanged(int index);
     template <typename F> void quietly(F&& change);
 

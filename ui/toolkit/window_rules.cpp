@@ -8,7 +8,9 @@
 
 namespace mokorin::ui {
 
-bool mayClose(const QWidget* window) { return window->isEnabled(); }
+bool mayClose(const QWidget* window) {
+    return window->isEnabled();
+}
 
 void centreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
