@@ -1,0 +1,190 @@
+#include "doc/pet_document.h"
+
+#include "data/chara_file.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace mokorin {
+
+// One user action. Edits are written at once by the document; pushing the
+// step must not write them a second time.
+class PetDocument::Step : public QUndoCommand {
+  public:
+    Step(PetDocument& doc, Area area, int pet, std::vector<ByteChange> changes, int countBefore,
+         int countAfter, const QString& what)
+        : QUndoCommand(what), doc_(doc), changes_(std::move(changes)),
+          pet_(static_cast<std::int16_t>(pet)),
+          countBefore_(static_cast<std::int16_t>(countBefore)),
+          countAfter_(static_cast<std::int16_t>(countAfter)), area_(area) {}
+
+    void undo() override { run(false); }
+    void redo() override {
+        if (pushed_) {
+            run(true);
+        }
+        pushed_ = true;
+    }
+
+  private:
+    void run(bool forward) {
+        if (area_ == Area::Count) {
+            doc_.applyCount(forward ? countAfter_ : countBefore_);
+        } else {
+            doc_.applyStep(area_, pet_, changes_, forward);
+        }
+    }
+
+    PetDocument& doc_;
+    std::vector<ByteChange> changes_;
+    std::int16_t pet_;
+    std::int16_t countBefore_;
+    std::int16_t countAfter_;
+    Area area_;
+    bool pushed_ = false;
+};
+
+PetDocument::PetDocument(QObject* parent)
+    : QObject(parent), data_(std::make_unique<Module1>()),
+      history_(std::make_unique<QUndoStack>()) {
+    InitPets(data_->pets);
+    data_->pets.PetCount = 1;
+    data_->pets.CurPet = 1;
+}
+
+PetDocument::~PetDocument() = default;
+
+void PetDocument::editBytes(Area area, int pet, int offset, const std::uint8_t* values, int n,
+                            const QString& what) {
+    PetTable& t = data_->pets;
+    std::uint8_t* bytes = area == Area::Param ? t.PetParam[static_cast<std::size_t>(pet)].data()
+                                              : t.PetImage[static_cast<std::size_t>(pet)].data();
+    std::vector<ByteChange> changes;
+    for (int i = 0; i < n; ++i) {
+        const int at = offset + i;
+        if (bytes[at] != values[i]) {
+            changes.push_back({static_cast<std::uint8_t>(at & 0xFF),
+                               static_cast<std::uint8_t>(at >> 8), bytes[at], values[i]});
+        }
+    }
+    if (changes.empty()) {
+        return; // a write-back of what is shown: no step, no signal
+    }
+    changes.shrink_to_fit();
+    for (const ByteChange& c : changes) {
+        bytes[c.offset()] = c.after;
+    }
+    history_->push(new Step(*this, area, pet, std::move(changes), 0, 0, what));
+    if (area == Area::Param) {
+        emit paramsChanged(pet);
+    } else {
+        for (int slot = offset / FrameBytes; slot <= (offset + n - 1) / FrameBytes; ++slot) {
+            emit frameChanged(pet, slot);
+        }
+    }
+}
+
+void PetDocument::setParamByte(int pet, int offset, std::uint8_t value, const QString& what) {
+    assert(PetTable::validPet(pet) && offset >= 0 && offset < ParamBytes);
+    editBytes(Area::Param, pet, offset, &value, 1, what);
+}
+
+void PetDocument::setParamWord(int pet, int offset, std::uint16_t value, const QString& what) {
+    assert(PetTable::validPet(pet) && offset >= 0 && offset + 1 < ParamBytes);
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
+                                   static_cast<std::uint8_t>(value >> 8)};
+    editBytes(Area::Param, pet, offset, bytes, 2, what);
+}
+
+void PetDocument::setParamBlock(int pet, const ParamBlock& block, const QString& what) {
+    assert(PetTable::validPet(pet));
+    editBytes(Area::Param, pet, 0, block.data(), ParamBytes, what);
+}
+
+void PetDocument::setFrame(int pet, int slot, const FrameData& frame, const QString& what) {
+    assert(PetTable::validPet(pet) && slot >= 0 && slot < FrameCount);
+    editBytes(Area::Image, pet, FrameBytes * slot, frame.data(), FrameBytes, what);
+}
+
+void PetDocument::setPetCount(int count, const QString& what) {
+    assert(count >= 1 && count <= MaxPet);
+    const int before = data_->pets.PetCount;
+    if (count != before) {
+        data_->pets.PetCount = static_cast<std::int16_t>(count);
+        history_->push(new Step(*this, Area::Count, 0, {}, before, count, what));
+    }
+    emit countChanged();
+}
+
+void PetDocument::applyStep(Area area, int pet, const std::vector<ByteChange>& changes,
+                            bool forward) {
+    PetTable& t = data_->pets;
+    std::uint8_t* bytes = area == Area::Param ? t.PetParam[static_cast<std::size_t>(pet)].data()
+                                              : t.PetImage[static_cast<std::size_t>(pet)].data();
+    int firstSlot = FrameCount;
+    int lastSlot = -1;
+    for (const ByteChange& c : changes) {
+        bytes[c.offset()] = forward ? c.after : c.before;
+        firstSlot = std::min(firstSlot, c.offset() / FrameBytes);
+        lastSlot = std::max(lastSlot, c.offset() / FrameBytes);
+    }
+    if (area == Area::Param) {
+        emit paramsChanged(pet);
+    } else {
+        for (int slot = firstSlot; slot <= lastSlot; ++slot) {
+            emit frameChanged(pet, slot);
+        }
+    }
+    // Show the pet the step changed, as a move there would.
+    if (pet >= 1 && pet <= t.PetCount) {
+        setCurrentPet(pet);
+    }
+}
+
+void PetDocument::applyCount(int count) {
+    data_->pets.PetCount = static_cast<std::int16_t>(count);
+    emit countChanged();
+}
+
+void PetDocument::setCurrentPet(int pet) {
+    assert(PetTable::validPet(pet));
+    if (pet == data_->pets.CurPet) {
+        return;
+    }
+    data_->pets.CurPet = static_cast<std::int16_t>(pet);
+    emit currentPetChanged(pet);
+}
+
+void PetDocument::writePetNo(int pet) {
+    PetTable& t = data_->pets;
+    if (t.paramWord(pet, Field::PetNo) != pet) {
+        t.setParamWord(pet, Field::PetNo, static_cast<std::uint16_t>(pet));
+        emit paramsChanged(pet);
+    }
+}
+
+void PetDocument::replaceTable(const PetTable& table, const std::string& dataPath) {
+    data_->pets = table;
+    data_->DataPath = dataPath;
+    history_->clear();
+    emit tableReplaced();
+}
+
+std::vector<std::uint8_t> PetDocument::encodeForSave() {
+    PetTable& t = data_->pets;
+    std::vector<std::uint16_t> before(static_cast<std::size_t>(t.PetCount) + 1);
+    for (int pet = 1; pet <= t.PetCount; ++pet) {
+        before[static_cast<std::size_t>(pet)] = t.paramWord(pet, Field::RecLen);
+    }
+    std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
+    for (int pet = 1; pet <= t.PetCount; ++pet) {
+        if (t.paramWord(pet, Field::RecLen) != before[static_cast<std::size_t>(pet)]) {
+            emit paramsChanged(pet);
+        }
+    }
+    return bytes;
+}
+
+} // namespace mokorin

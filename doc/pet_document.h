@@ -1,0 +1,91 @@
+#pragma once
+// The one writer of the pet table. Windows read the table through it, change
+// it only through its operations, and refresh from its signals. Every edit
+// that changes a byte is one undo step; moving between pets and the PetNo a
+// move writes are not edits.
+
+#include "data/module1.h"
+#include "data/pet_table.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QUndoStack;
+
+namespace mokorin {
+
+using FrameData = std::array<std::uint8_t, FrameBytes>;
+
+class PetDocument : public QObject {
+    Q_OBJECT
+  public:
+    // The start-up state: every row's defaults, one pet, pet 1 current.
+    explicit PetDocument(QObject* parent = nullptr);
+    ~PetDocument() override;
+
+    const PetTable& pets() const { return data_->pets; }
+    int petCount() const { return data_->pets.PetCount; }
+    int currentPet() const { return data_->pets.CurPet; }
+    const std::string& dataPath() const { return data_->DataPath; }
+    const std::string& selPath() const { return data_->SelPath; }
+
+    // Edits. `what` names the step in the undo menu ("体重").
+    void setParamByte(int pet, int offset, std::uint8_t value, const QString& what);
+    void setParamWord(int pet, int offset, std::uint16_t value, const QString& what);
+    // The whole block as one step; only the bytes that differ are kept.
+    void setParamBlock(int pet, const ParamBlock& block, const QString& what);
+    void setFrame(int pet, int slot, const FrameData& frame, const QString& what);
+    // Emits countChanged even when the count stays: accepting a count always
+    // refills the lists. A step only when it changes.
+    void setPetCount(int count, const QString& what);
+
+    // Not edits.
+    void setCurrentPet(int pet);
+    // A shown pet's PetNo is its own number.
+    void writePetNo(int pet);
+    void setSelPath(const std::string& path) { data_->SelPath = path; }
+    void setDataPath(const std::string& path) { data_->DataPath = path; }
+    // After a good read: the new table, its path; the history starts afresh.
+    void replaceTable(const PetTable& table, const std::string& dataPath);
+    // Saving stores each pet's record length in its block (the file's own
+    // rule); nothing else changes and the history stays.
+    std::vector<std::uint8_t> encodeForSave();
+
+    QUndoStack& history() { return *history_; }
+
+    // For tests that arrange a table behind every view's back: no signal, no
+    // step.
+    Module1& unobserved() { return *data_; }
+
+  signals:
+    void paramsChanged(int pet);
+    void frameChanged(int pet, int slot);
+    void countChanged();
+    void tableReplaced();
+    void currentPetChanged(int pet);
+
+  private:
+    class Step;
+    friend class Step;
+    struct ByteChange {
+        std::uint8_t offset_lo, offset_hi; // packed: a step keeps only what it changed
+        std::uint8_t before, after;
+        int offset() const { return offset_lo | (offset_hi << 8); }
+    };
+    enum class Area : std::uint8_t { Param, Image, Count };
+
+    void editBytes(Area area, int pet, int offset, const std::uint8_t* values, int n,
+                   const QString& what);
+    void applyStep(Area area, int pet, const std::vector<ByteChange>& changes, bool forward);
+    void applyCount(int count);
+
+    std::unique_ptr<Module1> data_;
+    std::unique_ptr<QUndoStack> history_;
+};
+
+} // namespace mokorin

@@ -1,0 +1,262 @@
+// The document: which signal each operation sends, a view that follows the
+// signals alone, and undo and redo giving back exact bytes.
+
+#include "doc/pet_document.h"
+
+#include "data/chara_file.h"
+
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+using namespace mokorin;
+
+namespace {
+
+const QString Edit = QStringLiteral("edit");
+
+// Every signal the document sends, in order, as text ("params 3").
+struct SignalLog {
+    explicit SignalLog(PetDocument& doc) {
+        QObject::connect(&doc, &PetDocument::paramsChanged,
+                         [this](int pet) { log.push_back("params " + std::to_string(pet)); });
+        QObject::connect(&doc, &PetDocument::frameChanged, [this](int pet, int slot) {
+            log.push_back("frame " + std::to_string(pet) + "/" + std::to_string(slot));
+        });
+        QObject::connect(&doc, &PetDocument::countChanged, [this] { log.push_back("count"); });
+        QObject::connect(&doc, &PetDocument::tableReplaced, [this] { log.push_back("table"); });
+        QObject::connect(&doc, &PetDocument::currentPetChanged,
+                         [this](int pet) { log.push_back("current " + std::to_string(pet)); });
+    }
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+    std::vector<std::string> log;
+};
+
+// A view built on the signals only: it copies what each signal says changed.
+struct MirrorView {
+    explicit MirrorView(PetDocument& doc) : table(std::make_unique<PetTable>(doc.pets())) {
+        const PetTable& t = doc.pets();
+        QObject::connect(&doc, &PetDocument::paramsChanged, [this, &t](int pet) {
+            table->PetParam[std::size_t(pet)] = t.PetParam[std::size_t(pet)];
+        });
+        QObject::connect(&doc, &PetDocument::frameChanged, [this, &t](int pet, int slot) {
+            const auto from = t.PetImage[std::size_t(pet)].begin() + FrameBytes * slot;
+            std::copy(from, from + FrameBytes,
+                      table->PetImage[std::size_t(pet)].begin() + FrameBytes * slot);
+        });
+        QObject::connect(&doc, &PetDocument::countChanged,
+                         [this, &t] { table->PetCount = t.PetCount; });
+        QObject::connect(&doc, &PetDocument::tableReplaced, [this, &t] { *table = t; });
+        QObject::connect(&doc, &PetDocument::currentPetChanged,
+                         [this](int pet) { table->CurPet = std::int16_t(pet); });
+    }
+    bool matches(const PetTable& t) const {
+        return table->PetParam == t.PetParam && table->PetImage == t.PetImage &&
+               table->PetCount == t.PetCount && table->CurPet == t.CurPet;
+    }
+    std::unique_ptr<PetTable> table;
+};
+
+FrameData filledFrame(std::uint8_t v) {
+    FrameData f;
+    f.fill(v);
+    return f;
+}
+
+// A table of `count` pets whose PetNo are their own numbers.
+std::unique_ptr<PetTable> numberedTable(int count) {
+    auto t = std::make_unique<PetTable>();
+    InitPets(*t);
+    t->PetCount = std::int16_t(count);
+    t->CurPet = 1;
+    for (int p = 1; p <= MaxPet; ++p) {
+        t->setParamWord(p, Field::PetNo, std::uint16_t(p));
+    }
+    return t;
+}
+
+} // namespace
+
+TEST(PetDocument, EachOperationSendsExactlyItsSignal) {
+    struct Case {
+        const char* name;
+        std::function<void(PetDocument&)> op;
+        std::vector<std::string> sent;
+        int steps;
+    };
+    ParamBlock block{};
+    block[Field::Weight] = 9;
+    block[Field::Jumyo] = 4;
+    const Case cases[] = {
+        {"byte",
+         [](PetDocument& d) { d.setParamByte(2, Field::Weight, 7, Edit); },
+         {"params 2"},
+         1},
+        {"same byte", [](PetDocument& d) { d.setParamByte(2, Field::Weight, 0, Edit); }, {}, 0},
+        {"word",
+         [](PetDocument& d) { d.setParamWord(3, lsUseField(1), 300, Edit); },
+         {"params 3"},
+         1},
+        {"block", [&](PetDocument& d) { d.setParamBlock(2, block, Edit); }, {"params 2"}, 1},
+        {"frame",
+         [](PetDocument& d) { d.setFrame(2, 8, filledFrame(0x5A), Edit); },
+         {"frame 2/8"},
+         1},
+        {"same frame", [](PetDocument& d) { d.setFrame(2, 0, filledFrame(0), Edit); }, {}, 0},
+        {"count", [](PetDocument& d) { d.setPetCount(7, Edit); }, {"count"}, 1},
+        {"same count", [](PetDocument& d) { d.setPetCount(3, Edit); }, {"count"}, 0},
+        {"current pet", [](PetDocument& d) { d.setCurrentPet(3); }, {"current 3"}, 0},
+        {"same current pet", [](PetDocument& d) { d.setCurrentPet(1); }, {}, 0},
+        {"PetNo", [](PetDocument& d) { d.writePetNo(2); }, {"params 2"}, 0},
+        {"replace", [](PetDocument& d) { d.replaceTable(d.pets(), "x.MKC"); }, {"table"}, 0},
+    };
+    for (const Case& c : cases) {
+        PetDocument doc;
+        auto start = std::make_unique<PetTable>(doc.pets());
+        start->PetCount = 3;
+        doc.replaceTable(*start, {});
+        SignalLog log(doc);
+        c.op(doc);
+        EXPECT_EQ(log.take(), c.sent) << c.name;
+        EXPECT_EQ(doc.history().count(), c.steps) << c.name;
+    }
+}
+
+TEST(PetDocument, SavingStoresRecordLengthsAndSaysSo) {
+    PetDocument doc;
+    doc.setPetCount(2, Edit);
+    doc.setFrame(2, 0, filledFrame(0xFF), Edit);
+    SignalLog log(doc);
+    const std::vector<std::uint8_t> bytes = doc.encodeForSave();
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"params 1", "params 2"}));
+    EXPECT_EQ(doc.history().count(), 2) << "saving keeps the history";
+    EXPECT_TRUE(doc.encodeForSave() == bytes);
+    EXPECT_TRUE(log.take().empty()) << "unchanged lengths say nothing";
+}
+
+TEST(PetDocument, AViewOnTheSignalsStaysEqualToTheTable) {
+    PetDocument doc;
+    MirrorView view(doc);
+    const std::function<void()> session[] = {
+        [&] { doc.setPetCount(5, Edit); },
+        [&] { doc.setCurrentPet(4); },
+        [&] { doc.writePetNo(4); },
+        [&] { doc.setParamByte(4, Field::Weight, 30, Edit); },
+        [&] { doc.setParamWord(4, condField(2, Cond::ShinkaPet), 5, Edit); },
+        [&] { doc.setFrame(4, 3, filledFrame(0x81), Edit); },
+        [&] { doc.history().undo(); },
+        [&] { doc.setCurrentPet(1); },
+        [&] { doc.history().undo(); },
+        [&] { doc.history().redo(); },
+        [&] { doc.setPetCount(2, Edit); },
+        [&] { doc.history().undo(); },
+        [&] { (void)doc.encodeForSave(); },
+        [&] {
+            auto t = numberedTable(9);
+            t->PetImage[9].fill(0x33);
+            doc.replaceTable(*t, "pets.MKC");
+        },
+        [&] { doc.setParamBlock(9, doc.pets().PetParam[3], Edit); },
+        [&] { doc.history().undo(); },
+    };
+    int step = 0;
+    for (const auto& action : session) {
+        action();
+        EXPECT_TRUE(view.matches(doc.pets())) << "after action " << step;
+        ++step;
+    }
+}
+
+TEST(PetDocument, UndoAndRedoGiveBackExactBytesAndShowThePet) {
+    struct Case {
+        const char* name;
+        std::function<void(PetDocument&)> edit;
+        int shownPet; // 0: the current pet stays
+    };
+    ParamBlock scrambled;
+    for (int i = 0; i < ParamBytes; ++i) {
+        scrambled[std::size_t(i)] = std::uint8_t(i * 37 + 11);
+    }
+    const Case cases[] = {
+        {"list choice", [](PetDocument& d) { d.setParamByte(5, Field::Jumyo, 42, Edit); }, 5},
+        {"word", [](PetDocument& d) { d.setParamWord(6, lsShinkaField(2), 3, Edit); }, 6},
+        {"whole block", [&](PetDocument& d) { d.setParamBlock(7, scrambled, Edit); }, 7},
+        {"frame", [](PetDocument& d) { d.setFrame(8, 4, filledFrame(0xC3), Edit); }, 8},
+        {"count", [](PetDocument& d) { d.setPetCount(4, Edit); }, 0},
+    };
+    for (const Case& c : cases) {
+        PetDocument doc;
+        doc.replaceTable(*numberedTable(10), {});
+        doc.setCurrentPet(2);
+        const auto before = std::make_unique<PetTable>(doc.pets());
+        c.edit(doc);
+        const auto after = std::make_unique<PetTable>(doc.pets());
+        ASSERT_EQ(doc.history().count(), 1) << c.name;
+        EXPECT_EQ(doc.history().undoText(), Edit) << c.name;
+
+        doc.setCurrentPet(1);
+        doc.history().undo();
+        EXPECT_TRUE(doc.pets().PetParam == before->PetParam) << c.name;
+        EXPECT_TRUE(doc.pets().PetImage == before->PetImage) << c.name;
+        EXPECT_EQ(doc.petCount(), before->PetCount) << c.name;
+        EXPECT_EQ(doc.currentPet(), c.shownPet ? c.shownPet : 1) << c.name;
+
+        doc.setCurrentPet(1);
+        doc.history().redo();
+        EXPECT_TRUE(doc.pets().PetParam == after->PetParam) << c.name;
+        EXPECT_TRUE(doc.pets().PetImage == after->PetImage) << c.name;
+        EXPECT_EQ(doc.petCount(), after->PetCount) << c.name;
+        EXPECT_EQ(doc.currentPet(), c.shownPet ? c.shownPet : 1) << c.name;
+    }
+}
+
+TEST(PetDocument, OpeningClearsTheHistory) {
+    PetDocument doc;
+    doc.setParamByte(1, Field::Weight, 5, Edit);
+    doc.replaceTable(*numberedTable(3), "pets.MKC");
+    EXPECT_EQ(doc.history().count(), 0);
+    EXPECT_EQ(doc.dataPath(), "pets.MKC");
+}
+
+TEST(PetDocument, AThousandRandomEditsUndoneGiveBackTheFile) {
+    PetDocument doc;
+    doc.replaceTable(*numberedTable(40), "pets.MKC");
+    const std::vector<std::uint8_t> original = doc.encodeForSave();
+    std::mt19937 rng(20261213);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    for (int i = 0; i < 1000; ++i) {
+        const int pet = pick(1, doc.petCount());
+        switch (pick(0, 5)) {
+        case 0: // a move, as the editor makes it
+            doc.setCurrentPet(pet);
+            doc.writePetNo(pet);
+            break;
+        case 1:
+            doc.setParamByte(pet, pick(Field::Weight, ParamBytes - 1), std::uint8_t(pick(0, 255)),
+                             Edit);
+            break;
+        case 2:
+            doc.setParamWord(pet, lsUseField(pick(0, 2)), std::uint16_t(pick(1, 40)), Edit);
+            break;
+        case 3: doc.setFrame(pet, pick(0, 8), filledFrame(std::uint8_t(pick(0, 255))), Edit); break;
+        case 4: doc.setPetCount(pick(20, 40), Edit); break;
+        default: {
+            ParamBlock block = doc.pets().PetParam[std::size_t(pet)];
+            block[std::size_t(pick(Field::Weight, ParamBytes - 1))] ^= 0xFF;
+            doc.setParamBlock(pet, block, Edit);
+        }
+        }
+    }
+    while (doc.history().canUndo()) {
+        doc.history().undo();
+    }
+    EXPECT_TRUE(doc.encodeForSave() == original);
+}
