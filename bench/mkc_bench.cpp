@@ -6,10 +6,10 @@
 // image copies).
 
 #include "data/chara_file.h"
+#include "data/frame_pixels.h"
 #include "data/image_packing.h"
 #include "data/pet_table.h"
 #include "frames/frame_drawing.h"
-#include "frames/frame_layout.h"
 #include "frames/work_picture.h"
 
 #include <QImage>
@@ -180,9 +180,8 @@ void Decode(benchmark::State& state) {
     auto table = std::make_unique<PetTable>();
     InitPets(*table);
     for (auto _ : state) {
-        auto error = DecodeCharaFile(bytes, *table);
-        if (error) {
-            state.SkipWithError(error->c_str());
+        if (!DecodeCharaFile(bytes, *table)) {
+            state.SkipWithError("the benchmark's own file was refused");
             break;
         }
         benchmark::ClobberMemory();

@@ -26,17 +26,26 @@ std::vector<std::uint8_t> EncodeCharaFile(PetTable& table) {
     return out;
 }
 
-std::optional<std::string> DecodeCharaFile(std::span<const std::uint8_t> bytes, PetTable& table) {
+Result<void> DecodeCharaFile(std::span<const std::uint8_t> bytes, PetTable& table) {
+    constexpr auto Damaged = ErrorKind::Damaged;
     if (bytes.size() < CharaHeaderBytes) {
-        return "ファイルが短すぎます。キャラファイルの見出し（5 バイト）がありません。";
+        return Error{.kind = Damaged,
+                     .flaw = Flaw::ShortHeader,
+                     .offset = 0,
+                     .value = static_cast<std::int64_t>(bytes.size()),
+                     .limit = CharaHeaderBytes};
     }
+    constexpr std::int64_t CountAt = 3;
     const int count = bytes[3] | (bytes[4] << 8);
     if (count == 0) {
-        return "ペットの数が 0 になっています。";
+        return Error{.kind = Damaged, .flaw = Flaw::NoPets, .offset = CountAt};
     }
     if (count > MaxPet) {
-        return "ペットの数が " + std::to_string(count) + " になっています（最大 " +
-               std::to_string(MaxPet) + "）。";
+        return Error{.kind = Damaged,
+                     .flaw = Flaw::TooManyPets,
+                     .offset = CountAt,
+                     .value = count,
+                     .limit = MaxPet};
     }
 
     // Decode into copies of the rows the file covers; commit only a whole file.
@@ -48,23 +57,26 @@ std::optional<std::string> DecodeCharaFile(std::span<const std::uint8_t> bytes, 
     std::size_t pos = CharaHeaderBytes;
     for (int i = 0; i < count; ++i) {
         const int pet = i + 1;
+        const auto at = static_cast<std::int64_t>(pos);
         if (bytes.size() - pos < ParamBytes) {
-            return "ペット " + std::to_string(pet) +
-                   " のパラメータの途中でファイルが終わっています。";
+            return Error{.kind = Damaged, .flaw = Flaw::ShortParams, .pet = pet, .offset = at};
         }
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), ParamBytes,
                     params[i].begin());
         pos += ParamBytes;
         const long streamLen = static_cast<long>(params[i][0] | (params[i][1] << 8)) - ParamBytes;
         const UnpackResult r = UnpackImage(bytes.subspan(pos), streamLen, images[i]);
+        const auto streamAt = static_cast<std::int64_t>(pos);
         switch (r.status) {
         case UnpackResult::Status::Ok: break;
         case UnpackResult::Status::Truncated:
-            return "ペット " + std::to_string(pet) +
-                   " の画像データの途中でファイルが終わっています。";
+            return Error{.kind = Damaged, .flaw = Flaw::ShortImage, .pet = pet, .offset = streamAt};
         case UnpackResult::Status::Overflow:
-            return "ペット " + std::to_string(pet) + " の画像データが " +
-                   std::to_string(ImageBytes) + " バイトを超えています。";
+            return Error{.kind = Damaged,
+                         .flaw = Flaw::ImageOverflow,
+                         .pet = pet,
+                         .offset = streamAt,
+                         .limit = ImageBytes};
         }
         pos += r.consumed;
     }
@@ -72,7 +84,7 @@ std::optional<std::string> DecodeCharaFile(std::span<const std::uint8_t> bytes, 
     std::copy_n(params.get(), count, table.PetParam.begin() + 1);
     std::copy_n(images.get(), count, table.PetImage.begin() + 1);
     table.PetCount = static_cast<std::int16_t>(count);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace mokorin

@@ -4,11 +4,10 @@
 // bytes give the record length, followed by its packed image stream.
 
 #include "data/pet_table.h"
+#include "data/result.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace mokorin {
@@ -25,7 +24,7 @@ std::vector<std::uint8_t> EncodeCharaFile(PetTable& table);
 // file's count are untouched; the magic is not checked. A damaged file
 // (too short, a count of 0 or above MaxPet, a stream that would overrun the
 // image block) is refused whole: `table` is left exactly as it was and the
-// returned text says why, in Japanese.
-std::optional<std::string> DecodeCharaFile(std::span<const std::uint8_t> bytes, PetTable& table);
+// error (Damaged) says how.
+Result<void> DecodeCharaFile(std::span<const std::uint8_t> bytes, PetTable& table);
 
 } // namespace mokorin

@@ -1,5 +1,7 @@
 #include "data/field_map.h"
 
+#include <algorithm>
+
 namespace mokorin {
 
 namespace {
@@ -21,7 +23,7 @@ constexpr FieldInfo Params[] = {
     {"ShinkaRitsu3", Field::ShinkaRitsu3, 1, R::UpTo, 255},
     {"Jumyo", Field::Jumyo, 1, R::UpTo, 99},
     {"GetChance", Field::GetChance, 1, R::UpTo, 255},
-    {"Nouryoku", Field::Nouryoku, 1, R::UpTo, NouryokuCount - 1},
+    {"Nouryoku", Field::Nouryoku, 1, R::UpTo, NouryokuCount - 1, NouryokuText},
 };
 
 constexpr FieldInfo Conds[] = {
@@ -41,6 +43,48 @@ constexpr FieldInfo LifeStones[] = {
     {"LSUse", Field::LSUse, 2, R::PetChoice, 0},
     {"LSShinka", Field::LSShinka, 2, R::PetChoice, 0},
 };
+
+constexpr CondFlagInfo CondFlags[] = {
+    {"Chinou", CondFlag::Chinou, {"未満", "以上"}}, {"Kigen", CondFlag::Kigen, {"未満", "以上"}},
+    {"Weight", CondFlag::Weight, {"外", "間"}},     {"Onaka", CondFlag::Onaka, {"外", "間"}},
+    {"Sick", CondFlag::Sick, {"未満", "以上"}},     {"Unchi", CondFlag::Unchi, {"未満", "以上"}},
+};
+
+constexpr bool namesPet(const FieldInfo& f) {
+    return f.range == R::PetOrNone || f.range == R::PetChoice;
+}
+
+constexpr std::size_t PetReferenceCount =
+    ConditionCount * std::ranges::count_if(Conds, namesPet) +
+    LifeStoneSlots * std::ranges::count_if(LifeStones, namesPet);
+
+// Condition entries first, then each life-stone field over its slots: the
+// order the pet count check has always tested them in.
+constexpr std::array<PetReference, PetReferenceCount> PetReferences = [] {
+    std::array<PetReference, PetReferenceCount> refs{};
+    std::size_t n = 0;
+    for (int c = 0; c < ConditionCount; ++c) {
+        for (const FieldInfo& f : Conds) {
+            if (namesPet(f)) {
+                refs[n++] = {condField(c, f.offset), f.width, f.range};
+            }
+        }
+    }
+    for (const FieldInfo& f : LifeStones) {
+        if (namesPet(f)) {
+            for (int s = 0; s < LifeStoneSlots; ++s) {
+                refs[n++] = {f.offset + Field::LSStride * s, f.width, f.range};
+            }
+        }
+    }
+    return refs;
+}();
+
+const FieldInfo* fieldAt(std::span<const FieldInfo> fields, int offset) {
+    const auto it =
+        std::ranges::find_if(fields, [offset](const FieldInfo& f) { return f.offset == offset; });
+    return it == fields.end() ? nullptr : &*it;
+}
 } // namespace
 
 std::span<const FieldInfo> paramFields() {
@@ -53,10 +97,25 @@ std::span<const FieldInfo> lifeStoneFields() {
     return LifeStones;
 }
 
-const std::array<std::string_view, NouryokuCount> NouryokuText = {
-    "なにもしない",      "ゲットの確率大",    "ゲットの確率 0",      "ペットを復元する",
-    "ﾗｲﾌｽﾄｰﾝを生にする", "ﾗｲﾌｽﾄｰﾝを複製する", "勝手にﾗｲﾌｽﾄｰﾝで進化", "勝手にﾗｲﾌｽﾄｰﾝで退化",
-    "ﾊﾞｯﾃﾘｰを管理する",  "時計を狂わす",      "勝手にｻｳﾝﾄﾞを鳴らす",
-};
+const FieldInfo* paramFieldAt(int offset) {
+    return fieldAt(Params, offset);
+}
+const FieldInfo* condFieldAt(int offset) {
+    return fieldAt(Conds, offset);
+}
+
+std::span<const CondFlagInfo> condFlagFields() {
+    return CondFlags;
+}
+
+const CondFlagInfo* condFlagOf(std::uint8_t mask) {
+    const auto it =
+        std::ranges::find_if(CondFlags, [mask](const CondFlagInfo& f) { return f.mask == mask; });
+    return it == std::end(CondFlags) ? nullptr : &*it;
+}
+
+std::span<const PetReference> petReferenceFields() {
+    return PetReferences;
+}
 
 } // namespace mokorin

@@ -1,10 +1,11 @@
 #pragma once
-// Names and editable ranges of the parameter block's fields, for tools that
-// list, dump or check them by name.
+// Names and editable ranges of the parameter block's fields: the one table
+// the editor's lists, the tools and the checks of pet references read.
 
 #include "data/pet_table.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -17,12 +18,22 @@ enum class FieldRange {
     PetChoice, // 1..PetCount, 0 = no choice yet (life stones)
 };
 
+inline constexpr int NouryokuCount = 11;
+// The special ability texts in code order, exactly as the editor lists them.
+inline constexpr std::array<std::string_view, NouryokuCount> NouryokuText = {
+    "なにもしない",      "ゲットの確率大",    "ゲットの確率 0",      "ペットを復元する",
+    "ﾗｲﾌｽﾄｰﾝを生にする", "ﾗｲﾌｽﾄｰﾝを複製する", "勝手にﾗｲﾌｽﾄｰﾝで進化", "勝手にﾗｲﾌｽﾄｰﾝで退化",
+    "ﾊﾞｯﾃﾘｰを管理する",  "時計を狂わす",      "勝手にｻｳﾝﾄﾞを鳴らす",
+};
+
 struct FieldInfo {
     std::string_view name;
     int offset; // in the parameter block, or in a ShinkaCond entry
     int width;  // 1 or 2 bytes
     FieldRange range;
     int maxValue;
+    // A list that shows words instead of numbers: its entries, value 0 first.
+    std::span<const std::string_view> itemTexts = {};
 };
 
 // Top-level fields in block order (the condition entries and life-stone
@@ -33,8 +44,33 @@ std::span<const FieldInfo> condFields();
 // The two fields of a life-stone slot, offsets of slot 0.
 std::span<const FieldInfo> lifeStoneFields();
 
-inline constexpr int NouryokuCount = 11;
-// The special ability texts in code order, exactly as the editor lists them.
-extern const std::array<std::string_view, NouryokuCount> NouryokuText;
+// The field at `offset` of the block (paramFieldAt) or of a condition entry
+// (condFieldAt); nullptr when no field starts there.
+const FieldInfo* paramFieldAt(int offset);
+const FieldInfo* condFieldAt(int offset);
+
+// A CondFlags bit, shown as a list of two: clear is the first entry, set
+// the second.
+struct CondFlagInfo {
+    std::string_view name;
+    std::uint8_t mask;
+    std::array<std::string_view, 2> itemTexts;
+};
+
+std::span<const CondFlagInfo> condFlagFields();
+// nullptr when `mask` is not one of the bits above.
+const CondFlagInfo* condFlagOf(std::uint8_t mask);
+
+// A field of the block that names a pet: an evolution target (PetOrNone) or
+// a life-stone choice (PetChoice).
+struct PetReference {
+    int offset; // in the parameter block
+    int width;
+    FieldRange range;
+};
+
+// Every pet reference of a block, taken from the tables above: the three
+// evolution targets, then the three LSUse and the three LSShinka slots.
+std::span<const PetReference> petReferenceFields();
 
 } // namespace mokorin

@@ -13,4 +13,12 @@ void InitPets(PetTable& table) {
     }
 }
 
+std::unique_ptr<PetTable> makeStartupTable() {
+    auto table = std::make_unique<PetTable>();
+    InitPets(*table);
+    table->PetCount = 1;
+    table->CurPet = 1;
+    return table;
+}
+
 } // namespace mokorin

@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 
 namespace mokorin {
 
@@ -123,5 +124,9 @@ struct PetTable {
 // Start-up defaults of every row 0..MaxPet: PetNo = 1 and the six life-stone
 // fields = 1; every other byte untouched (zero in a new table).
 void InitPets(PetTable& table);
+
+// A table as a new document has it before any file is read: InitPets on a
+// zero table, one pet, pet 1 current. On the heap: a table is over 200 KB.
+std::unique_ptr<PetTable> makeStartupTable();
 
 } // namespace mokorin

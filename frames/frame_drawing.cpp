@@ -1,6 +1,6 @@
 #include "frames/frame_drawing.h"
 
-#include "frames/frame_layout.h"
+#include "data/frame_pixels.h"
 #include "frames/picture_loader.h"
 #include "frames/raw_picture.h"
 #include "io/file_io.h"
@@ -15,26 +15,38 @@ namespace {
 
 // Reads what a raw picture import needs: the header and the first two bands,
 // after checking that the file holds every band it announces.
-std::optional<RawPictureGrid> readRawPicture(const QString& path, FileKinds kinds) {
+Result<RawPictureGrid> readRawPicture(const QString& path, FileKinds kinds) {
     QFile file;
-    if (openForReading(path, file, kinds)) {
-        return std::nullopt;
+    if (Result<void> opened = openForReading(path, file, kinds); !opened) {
+        return opened.error();
     }
+    const auto readFailed = [&] {
+        return Error{.kind = ErrorKind::ReadFailed, .detail = file.errorString().toStdString()};
+    };
+    const Error damaged{.kind = ErrorKind::DamagedPicture};
     const QByteArray head = file.read(RawHeaderBytes);
+    if (file.error() != QFileDevice::NoError) {
+        return readFailed();
+    }
     const auto header =
         parseRawPictureHeader(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()),
                                         static_cast<std::size_t>(head.size())));
     if (!header) {
-        return std::nullopt;
+        return damaged;
     }
     const qint64 wanted = qint64{header->width} * std::min(header->bands, 2);
     const QByteArray bytes = head + file.read(wanted);
     if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
+        return readFailed();
     }
-    return decodeRawPicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                      static_cast<std::size_t>(bytes.size())),
-                            static_cast<std::uint64_t>(file.size()));
+    const auto grid =
+        decodeRawPicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size())),
+                         static_cast<std::uint64_t>(file.size()));
+    if (!grid) {
+        return damaged;
+    }
+    return *grid;
 }
 
 } // namespace
@@ -68,22 +80,22 @@ void StoreFrame(const WorkPicture& picture, ImageBlock& image, int slot) {
     }
 }
 
-bool LoadPictureFile(const QString& path, WorkPicture& picture, FileKinds kinds) {
+Result<void> LoadPictureFile(const QString& path, WorkPicture& picture, FileKinds kinds) {
     if (path.endsWith(QLatin1String(".mmp"), Qt::CaseSensitive)) {
-        const auto grid = readRawPicture(path, kinds);
+        const Result<RawPictureGrid> grid = readRawPicture(path, kinds);
         if (!grid) {
-            return false;
+            return grid.error();
         }
         picture.reset();
         picture.drawGrid(grid->columns, grid->covered);
-        return true;
+        return {};
     }
-    const auto loaded = loadPicture(path, kinds);
+    const Result<QImage> loaded = loadPicture(path, kinds);
     if (!loaded) {
-        return false;
+        return loaded.error();
     }
     picture.setPicture(*loaded);
-    return true;
+    return {};
 }
 
 } // namespace mokorin

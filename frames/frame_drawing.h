@@ -2,6 +2,7 @@
 // Frames to and from the work picture.
 
 #include "data/pet_table.h"
+#include "data/result.h"
 #include "frames/work_picture.h"
 #include "io/file_io.h"
 
@@ -20,9 +21,9 @@ void StoreFrame(const WorkPicture& picture, ImageBlock& image, int slot);
 
 // Brings a chosen picture file onto the work picture. A name ending in
 // exactly ".mmp" is read as a raw picture file, anything else through the
-// picture loader. Returns false, leaving the picture as it was, when the
-// file cannot be read.
-bool LoadPictureFile(const QString& path, WorkPicture& picture,
-                     FileKinds kinds = FileKinds::AnyReadable);
+// picture loader. A file that cannot be read leaves the picture as it was
+// (a raw file that does not hold what its header announces: DamagedPicture).
+Result<void> LoadPictureFile(const QString& path, WorkPicture& picture,
+                             FileKinds kinds = FileKinds::AnyReadable);
 
 } // namespace mokorin

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <span>
 
 namespace mokorin {
@@ -48,11 +49,12 @@ QByteArray detectPictureFormat(const QByteArray& bytes) {
     return {};
 }
 
-std::optional<QImage> decodePicture(const QByteArray& bytes) {
+Result<QImage> decodePicture(const QByteArray& bytes) {
     const QByteArray format = detectPictureFormat(bytes);
     if (format.isEmpty()) {
-        return std::nullopt;
+        return Error{.kind = ErrorKind::UnsupportedFormat};
     }
+    const Error damaged{.kind = ErrorKind::DamagedPicture};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -62,35 +64,37 @@ std::optional<QImage> decodePicture(const QByteArray& bytes) {
     // size is refused before anything is decoded.
     const QSize size = reader.size();
     if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
-        return std::nullopt;
+        return Error{.kind = ErrorKind::PictureTooLarge,
+                     .value = std::max(size.width(), size.height()),
+                     .limit = MaxPictureSide};
     }
     std::optional<BmpLayout> bmp;
     if (format == "bmp") {
         bmp = checkBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                  static_cast<std::size_t>(bytes.size())));
         if (!bmp) {
-            return std::nullopt;
+            return damaged;
         }
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        return std::nullopt;
+        return damaged;
     }
     if (bmp && !bmp->unpainted.empty()) {
         paintSkippedPixels(image, *bmp);
         if (image.isNull()) {
-            return std::nullopt;
+            return damaged;
         }
     }
     return image;
 }
 
-std::optional<QImage> loadPicture(const QString& path, FileKinds kinds) {
-    const ReadFileResult file = readWholeFile(path, MaxPictureFileBytes, kinds);
-    if (file.error) {
-        return std::nullopt;
+Result<QImage> loadPicture(const QString& path, FileKinds kinds) {
+    const Result<QByteArray> file = readWholeFile(path, MaxPictureFileBytes, kinds);
+    if (!file) {
+        return file.error();
     }
-    return decodePicture(file.bytes);
+    return decodePicture(*file);
 }
 
 } // namespace mokorin

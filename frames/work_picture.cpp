@@ -1,6 +1,6 @@
 #include "frames/work_picture.h"
 
-#include "frames/frame_layout.h"
+#include "data/frame_pixels.h"
 
 #include <QGuiApplication>
 #include <QPainter>

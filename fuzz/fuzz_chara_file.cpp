@@ -29,13 +29,7 @@ bool sameTable(const PetTable& a, const PetTable& b) {
            a.PetCount == b.PetCount && a.CurPet == b.CurPet;
 }
 
-const PetTable startTable = [] {
-    PetTable t;
-    InitPets(t);
-    t.PetCount = 1;
-    t.CurPet = 1;
-    return t;
-}();
+const PetTable startTable = *makeStartupTable();
 
 // Working tables live for the whole run: allocating 200 KB per input would
 // cost more than the decoding.
@@ -74,9 +68,9 @@ void checkEncoded(const std::vector<std::uint8_t>& file, const PetTable& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     table = startTable;
 
-    const auto error = DecodeCharaFile(std::span(data, size), table);
-    if (error) {
-        check(!error->empty());
+    const Result<void> decoded = DecodeCharaFile(std::span(data, size), table);
+    if (!decoded) {
+        check(decoded.error().kind == ErrorKind::Damaged && decoded.error().flaw != Flaw::None);
         check(sameTable(table, startTable));
         return 0;
     }
@@ -98,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkEncoded(first, table);
 
     again = startTable;
-    check(!DecodeCharaFile(first, again));
+    check(DecodeCharaFile(first, again).ok());
     check(sameTable(again, table));
     check(EncodeCharaFile(again) == first);
     return 0;

@@ -6,28 +6,25 @@
 
 namespace mokorin {
 
-std::optional<QString> LoadCharaFile(const QString& path, PetTable& table, FileKinds kinds) {
-    const ReadFileResult file = readWholeFile(path, MaxCharaFileBytes, kinds);
-    if (file.error) {
-        return file.error;
+Result<void> LoadCharaFile(const QString& path, PetTable& table, FileKinds kinds) {
+    const Result<QByteArray> file = readWholeFile(path, MaxCharaFileBytes, kinds);
+    if (!file) {
+        return file.error();
     }
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.constData()),
-                                 static_cast<std::size_t>(file.bytes.size()));
-    if (auto reason = DecodeCharaFile(bytes, table)) {
-        return QString::fromStdString(*reason);
-    }
-    return std::nullopt;
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file->constData()),
+                                 static_cast<std::size_t>(file->size()));
+    return DecodeCharaFile(bytes, table);
 }
 
-std::optional<QString> ReadCharaFileFrom(const QString& path, Module1& doc) {
-    if (auto reason = LoadCharaFile(path, doc.pets, FileKinds::RegularOnly)) {
-        return reason;
+Result<void> ReadCharaFileFrom(const QString& path, Module1& doc) {
+    Result<void> loaded = LoadCharaFile(path, doc.pets, FileKinds::RegularOnly);
+    if (loaded) {
+        doc.DataPath = path.toStdString();
     }
-    doc.DataPath = path.toStdString();
-    return std::nullopt;
+    return loaded;
 }
 
-std::optional<SaveFailure> WriteCharaFile(const QString& path, PetTable& table) {
+Result<void> WriteCharaFile(const QString& path, PetTable& table) {
     const std::vector<std::uint8_t> bytes = EncodeCharaFile(table);
     return saveFileAtomically(path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
                                                    static_cast<qsizetype>(bytes.size())));

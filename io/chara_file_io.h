@@ -3,11 +3,10 @@
 
 #include "data/module1.h"
 #include "data/pet_table.h"
+#include "data/result.h"
 #include "io/file_io.h"
 
 #include <QString>
-
-#include <optional>
 
 namespace mokorin {
 
@@ -15,17 +14,17 @@ namespace mokorin {
 inline constexpr qint64 MaxCharaFileBytes = 5 + qint64{MaxPet} * (100 + 65535);
 
 // Reads the character file at `path` into `table`. On failure the table is
-// unchanged and the reason is returned, in Japanese.
-std::optional<QString> LoadCharaFile(const QString& path, PetTable& table,
-                                     FileKinds kinds = FileKinds::AnyReadable);
+// unchanged.
+Result<void> LoadCharaFile(const QString& path, PetTable& table,
+                           FileKinds kinds = FileKinds::AnyReadable);
 
 // Reads `path` into the process-wide table; DataPath becomes `path` only when
 // the whole file was read, so an overwrite save never targets a file that
 // could not be read. Only regular files are read.
-std::optional<QString> ReadCharaFileFrom(const QString& path, Module1& doc = module1());
+Result<void> ReadCharaFileFrom(const QString& path, Module1& doc = module1());
 
 // Packs and writes pets 1..PetCount to `path` (storing each RecLen in the
-// table). The previous file survives any failure; the reason is returned.
-[[nodiscard]] std::optional<SaveFailure> WriteCharaFile(const QString& path, PetTable& table);
+// table). The previous file survives any failure but NotConfirmedOnDisk.
+Result<void> WriteCharaFile(const QString& path, PetTable& table);
 
 } // namespace mokorin

@@ -5,9 +5,10 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <cerrno>
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #define MKC_POSIX_SAVE 1
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,8 +20,18 @@ namespace mokorin {
 
 namespace {
 
-QString openError(const QString& why) {
-    return QStringLiteral("ファイルを開けません（%1）。").arg(why);
+// The system's reason, kept as the system words it.
+Error systemError(ErrorKind kind, int code) {
+    return Error{.kind = kind, .systemError = code, .detail = qt_error_string(code).toStdString()};
+}
+
+// Qt's reason, when Qt is the one that knows it.
+Error qtError(ErrorKind kind, const QString& text) {
+    return Error{.kind = kind, .detail = text.toStdString()};
+}
+
+Error simpleError(ErrorKind kind) {
+    return Error{.kind = kind};
 }
 
 // A name QFile would turn into other bytes (an invalid UTF-8 name read as
@@ -31,28 +42,25 @@ bool nameSurvivesEncoding(const QString& path) {
 
 #ifdef MKC_POSIX_SAVE
 
-QString systemError(int code) {
-    return qt_error_string(code);
-}
-
 // Opens without blocking (a FIFO would wait for a writer) and checks the kind
 // of file before anything is read from it.
-std::optional<QString> openRegularFile(const QString& path, QFile& file) {
+Result<void> openRegularFile(const QString& path, QFile& file) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return openError(systemError(errno));
+        const int code = errno;
+        return systemError(code == ENOENT ? ErrorKind::NotFound : ErrorKind::Unreadable, code);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return QStringLiteral("通常のファイルではありません。");
+        return simpleError(ErrorKind::NotRegularFile);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return openError(file.errorString());
+        return qtError(ErrorKind::Unreadable, file.errorString());
     }
-    return std::nullopt;
+    return {};
 }
 
 struct Target {
@@ -69,38 +77,35 @@ QByteArray folderOf(const QByteArray& path) {
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-std::optional<SaveFailure> resolveTarget(const QString& path, Target& target) {
+Result<Target> resolveTarget(const QString& path) {
+    Target target;
     target.path = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(target.path.constData(), &st) != 0) {
         if (errno != ENOENT) {
-            return SaveFailure{
-                QStringLiteral("保存先を調べられません（%1）。").arg(systemError(errno))};
+            return systemError(ErrorKind::TargetUnknown, errno);
         }
         target.folder = folderOf(target.path);
-        return std::nullopt; // a new file
+        return target; // a new file
     }
     if (S_ISLNK(st.st_mode)) {
         // Replace the file the link points to and keep the link itself.
         char* real = ::realpath(target.path.constData(), nullptr);
         if (!real) {
-            return SaveFailure{
-                QStringLiteral("リンク先のファイルがありません（%1）。").arg(systemError(errno))};
+            return systemError(ErrorKind::DanglingLink, errno);
         }
         target.path = QByteArray(real);
         std::free(real);
         if (::stat(target.path.constData(), &st) != 0) {
-            return SaveFailure{
-                QStringLiteral("保存先を調べられません（%1）。").arg(systemError(errno))};
+            return systemError(ErrorKind::TargetUnknown, errno);
         }
     }
     if (!S_ISREG(st.st_mode)) {
-        return SaveFailure{QStringLiteral(
-            "保存先が通常のファイルではありません（フォルダ、デバイス、FIFO など）。")};
+        return simpleError(ErrorKind::BadTarget);
     }
     target.folder = folderOf(target.path);
     target.mode = st.st_mode & 07777;
-    return std::nullopt;
+    return target;
 }
 
 // A short name, so that a target name near the system's limit still leaves
@@ -122,7 +127,7 @@ int createTemporary(const QByteArray& folder, QByteArray& name) {
     return -1;
 }
 
-std::optional<QString> writeFd(int fd, QByteArrayView data) {
+Result<void> writeFd(int fd, QByteArrayView data) {
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, static_cast<size_t>(data.size() - done));
@@ -130,26 +135,25 @@ std::optional<QString> writeFd(int fd, QByteArrayView data) {
             continue;
         }
         if (n <= 0) {
-            return QStringLiteral("書き込みに失敗しました（%1）。")
-                .arg(systemError(n < 0 ? errno : ENOSPC));
+            return systemError(ErrorKind::WriteFailed, n < 0 ? errno : ENOSPC);
         }
         done += n;
     }
-    return std::nullopt;
+    return {};
 }
 
 // The rename is on disk only once the folder is synced. File systems that
 // cannot sync a folder say so with EINVAL; nothing more can be done there.
-std::optional<SaveFailure> syncFolder(const QByteArray& folder) {
+Result<void> syncFolder(const QByteArray& folder) {
     const auto unconfirmed = [](int code) {
-        return SaveFailure{
-            QStringLiteral("保存しましたが、ディスクに書き込まれたことを確認できません（%1）。")
-                .arg(systemError(code)),
-            true};
+        return systemError(ErrorKind::NotConfirmedOnDisk, code);
     };
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return errno == EACCES ? std::nullopt : std::optional(unconfirmed(errno));
+        if (errno == EACCES) {
+            return {};
+        }
+        return unconfirmed(errno);
     }
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
         const int code = errno;
@@ -159,46 +163,45 @@ std::optional<SaveFailure> syncFolder(const QByteArray& folder) {
     if (::close(fd) != 0) {
         return unconfirmed(errno);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<SaveFailure> saveWithPosix(const QString& path, QByteArrayView data) {
-    Target target;
-    if (auto failure = resolveTarget(path, target)) {
-        return failure;
+Result<void> saveWithPosix(const QString& path, QByteArrayView data) {
+    const Result<Target> resolved = resolveTarget(path);
+    if (!resolved) {
+        return resolved.error();
     }
+    const Target& target = *resolved;
     QByteArray temporary;
     int fd = createTemporary(target.folder, temporary);
     if (fd < 0) {
-        return SaveFailure{
-            QStringLiteral("保存先のファイルを作れません（%1）。").arg(systemError(errno))};
+        return systemError(ErrorKind::CreateFailed, errno);
     }
-    const auto giveUp = [&](const QString& reason) {
+    const auto giveUp = [&](Error error) {
         if (fd >= 0) {
             ::close(fd);
         }
         ::unlink(temporary.constData());
-        return SaveFailure{reason};
+        return error;
     };
     if (target.mode) {
         // Keep the old file's permissions; a file system without them (FAT)
         // refuses, which does not harm the contents.
         (void)::fchmod(fd, *target.mode);
     }
-    if (auto err = writeFd(fd, data)) {
-        return giveUp(*err);
+    if (Result<void> written = writeFd(fd, data); !written) {
+        return giveUp(written.error());
     }
     if (::fsync(fd) != 0) {
-        return giveUp(
-            QStringLiteral("ディスクに書き込めませんでした（%1）。").arg(systemError(errno)));
+        return giveUp(systemError(ErrorKind::SyncFailed, errno));
     }
     const int closed = ::close(fd);
     fd = -1; // closed even when close() reports an error
     if (closed != 0) {
-        return giveUp(QStringLiteral("書き込みを完了できません（%1）。").arg(systemError(errno)));
+        return giveUp(systemError(ErrorKind::CloseFailed, errno));
     }
     if (::rename(temporary.constData(), target.path.constData()) != 0) {
-        return giveUp(QStringLiteral("保存を完了できません（%1）。").arg(systemError(errno)));
+        return giveUp(systemError(ErrorKind::RenameFailed, errno));
     }
     return syncFolder(target.folder);
 }
@@ -207,7 +210,7 @@ std::optional<SaveFailure> saveWithPosix(const QString& path, QByteArrayView dat
 
 } // namespace
 
-std::optional<QString> openForReading(const QString& path, QFile& file, FileKinds kinds) {
+Result<void> openForReading(const QString& path, QFile& file, FileKinds kinds) {
     file.setFileName(path);
 #ifdef MKC_POSIX_SAVE
     if (kinds == FileKinds::RegularOnly) {
@@ -215,83 +218,80 @@ std::optional<QString> openForReading(const QString& path, QFile& file, FileKind
     }
 #else
     if (kinds == FileKinds::RegularOnly && !QFileInfo(path).isFile()) {
-        return QStringLiteral("通常のファイルではありません。");
+        return simpleError(QFileInfo::exists(path) ? ErrorKind::NotRegularFile
+                                                   : ErrorKind::NotFound);
     }
 #endif
     if (!file.open(QIODevice::ReadOnly)) {
-        return openError(file.errorString());
+        // Qt keeps only its text; whether anything is there is asked afterwards.
+        return qtError(QFileInfo::exists(path) ? ErrorKind::Unreadable : ErrorKind::NotFound,
+                       file.errorString());
     }
-    return std::nullopt;
+    return {};
 }
 
-ReadFileResult readWholeFile(const QString& path, qint64 maxBytes, FileKinds kinds) {
-    ReadFileResult result;
+Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, FileKinds kinds) {
     QFile file;
-    if (auto err = openForReading(path, file, kinds)) {
-        result.error = err;
-        return result;
+    if (Result<void> opened = openForReading(path, file, kinds); !opened) {
+        return opened.error();
     }
     const qint64 size = file.size();
     if (size > maxBytes) {
-        result.error = QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(size);
-        return result;
+        return Error{.kind = ErrorKind::TooLarge, .value = size, .limit = maxBytes};
     }
     // Read one byte more than expected so that a file growing under us, or a
     // device reporting no size, is still bounded.
-    result.bytes = file.read(maxBytes + 1);
+    QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString());
-        result.bytes.clear();
-    } else if (result.bytes.size() > maxBytes) {
-        result.error = QStringLiteral("ファイルが大きすぎます。");
-        result.bytes.clear();
+        return qtError(ErrorKind::ReadFailed, file.errorString());
     }
-    return result;
+    if (bytes.size() > maxBytes) {
+        return Error{.kind = ErrorKind::TooLarge, .limit = maxBytes};
+    }
+    return bytes;
 }
 
-std::optional<QString> writeAll(QIODevice& device, QByteArrayView data) {
+Result<void> writeAll(QIODevice& device, QByteArrayView data) {
     qint64 done = 0;
     while (done < data.size()) {
         const qint64 n = device.write(data.data() + done, data.size() - done);
         if (n <= 0) {
-            return QStringLiteral("書き込みに失敗しました（%1）。").arg(device.errorString());
+            return qtError(ErrorKind::WriteFailed, device.errorString());
         }
         done += n;
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<SaveFailure> saveFileAtomically(const QString& path, QByteArrayView data) {
+Result<void> saveFileAtomically(const QString& path, QByteArrayView data) {
     if (!nameSurvivesEncoding(path)) {
-        return SaveFailure{QStringLiteral("ファイル名に使えない文字が含まれています。")};
+        return simpleError(ErrorKind::BadName);
     }
 #ifdef MKC_POSIX_SAVE
     return saveWithPosix(path, data);
 #else
     if (QFileInfo info(path); info.exists() && !info.isFile()) {
-        return SaveFailure{QStringLiteral(
-            "保存先が通常のファイルではありません（フォルダ、デバイス、FIFO など）。")};
+        return simpleError(ErrorKind::BadTarget);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return SaveFailure{
-            QStringLiteral("保存先のファイルを作れません（%1）。").arg(file.errorString())};
+        return qtError(ErrorKind::CreateFailed, file.errorString());
     }
-    if (auto err = writeAll(file, data)) {
+    if (Result<void> written = writeAll(file, data); !written) {
         file.cancelWriting();
-        return SaveFailure{*err};
+        return written;
     }
     // QSaveFile::commit() can report success after a failed final flush, so
     // flush and check ourselves first.
     if (!file.flush() || file.error() != QFileDevice::NoError) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return SaveFailure{QStringLiteral("書き込みに失敗しました（%1）。").arg(reason)};
+        return qtError(ErrorKind::WriteFailed, reason);
     }
     if (!file.commit()) {
-        return SaveFailure{QStringLiteral("保存を完了できません（%1）。").arg(file.errorString())};
+        return qtError(ErrorKind::RenameFailed, file.errorString());
     }
-    return std::nullopt;
+    return {};
 #endif
 }
 

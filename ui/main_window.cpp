@@ -4,6 +4,7 @@
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
 #include "io/chara_file_io.h"
+#include "io/error_text.h"
 #include "ui/about_window.h"
 #include "ui/conditions_dialog.h"
 #include "ui/num_text.h"
@@ -531,9 +532,9 @@ bool Form1::ReadCharaFile() {
         return false;
     }
     doc_.SelPath = path->toStdString();
-    if (const auto reason = ReadCharaFileFrom(*path, doc_)) {
+    if (const Result<void> read = ReadCharaFileFrom(*path, doc_); !read) {
         dialogs_.showError(this, QStringLiteral("ファイル「%1」を開けませんでした。\n%2")
-                                     .arg(QFileInfo(*path).fileName(), *reason));
+                                     .arg(QFileInfo(*path).fileName(), errorText(read.error())));
         return false;
     }
     return true;
@@ -550,17 +551,19 @@ void Form1::onOpen() {
 }
 
 void Form1::saveTo(const QString& path) {
-    const auto failure = WriteCharaFile(path, doc_.pets);
-    if (!failure) {
+    const Result<void> saved = WriteCharaFile(path, doc_.pets);
+    if (saved) {
         return;
     }
     const QString name = QFileInfo(path).fileName();
+    const QString reason = errorText(saved.error());
+    // Only the folder's sync failed: the new file is in place, the old one gone.
+    const bool replaced = saved.error().kind == ErrorKind::NotConfirmedOnDisk;
     dialogs_.showError(
-        this, failure->replaced
-                  ? QStringLiteral("ファイル「%1」を保存しました。\n%2").arg(name, failure->reason)
-                  : QStringLiteral("ファイル「%1」に保存できませんでした。"
-                                   "元のファイルは変更されていません。\n%2")
-                        .arg(name, failure->reason));
+        this, replaced ? QStringLiteral("ファイル「%1」を保存しました。\n%2").arg(name, reason)
+                       : QStringLiteral("ファイル「%1」に保存できませんでした。"
+                                        "元のファイルは変更されていません。\n%2")
+                             .arg(name, reason));
 }
 
 void Form1::onSaveAs() {

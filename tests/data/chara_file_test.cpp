@@ -11,14 +11,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::unique_ptr<PetTable> startupTable() {
-    auto t = std::make_unique<PetTable>();
-    InitPets(*t);
-    t->PetCount = 1;
-    t->CurPet = 1;
-    return t;
-}
-
 Bytes header(int count) {
     return {'M', 'K', 'C', static_cast<std::uint8_t>(count & 0xFF),
             static_cast<std::uint8_t>(count >> 8)};
@@ -38,7 +30,7 @@ void appendRecord(Bytes& file, std::uint8_t weight, const Bytes& stream, int rec
 } // namespace
 
 TEST(EncodeCharaFile, StartupTableIs111Bytes) {
-    auto t = startupTable();
+    auto t = makeStartupTable();
     const Bytes f = EncodeCharaFile(*t);
     ASSERT_EQ(f.size(), 111u);
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 7), (Bytes{'M', 'K', 'C', 1, 0, 106, 0}));
@@ -48,7 +40,7 @@ TEST(EncodeCharaFile, StartupTableIs111Bytes) {
 }
 
 TEST(EncodeCharaFile, CountIsLittleEndianAndRowsAboveAreNotWritten) {
-    auto t = startupTable();
+    auto t = makeStartupTable();
     t->PetCount = 300;
     t->setParamByte(301, Field::Weight, 9);
     const Bytes f = EncodeCharaFile(*t);
@@ -59,7 +51,7 @@ TEST(EncodeCharaFile, CountIsLittleEndianAndRowsAboveAreNotWritten) {
 }
 
 TEST(DecodeCharaFile, RoundTripsEveryByte) {
-    auto t = startupTable();
+    auto t = makeStartupTable();
     t->PetCount = 3;
     for (int p = 1; p <= 3; ++p) {
         for (int i = 2; i < ParamBytes; ++i)
@@ -68,8 +60,8 @@ TEST(DecodeCharaFile, RoundTripsEveryByte) {
             t->setImageByte(p, i, static_cast<std::uint8_t>((i * p) % 7 ? 0 : i));
     }
     const Bytes f = EncodeCharaFile(*t);
-    auto u = startupTable();
-    ASSERT_EQ(DecodeCharaFile(f, *u), std::nullopt);
+    auto u = makeStartupTable();
+    ASSERT_TRUE(DecodeCharaFile(f, *u).ok());
     EXPECT_EQ(u->PetCount, 3);
     for (int p = 1; p <= 3; ++p) {
         EXPECT_EQ(u->PetParam[p], t->PetParam[p]);
@@ -79,7 +71,7 @@ TEST(DecodeCharaFile, RoundTripsEveryByte) {
 }
 
 TEST(DecodeCharaFile, KeepsWhatTheFileDoesNotReach) {
-    auto t = startupTable();
+    auto t = makeStartupTable();
     for (int p = 1; p <= 10; ++p) {
         t->setParamByte(p, Field::Weight, static_cast<std::uint8_t>(p));
         t->PetImage[p].fill(0xAA);
@@ -91,7 +83,7 @@ TEST(DecodeCharaFile, KeepsWhatTheFileDoesNotReach) {
     appendRecord(f, 101, {});          // RecLen 100: image untouched
     appendRecord(f, 102, {128, 0x55}); // writes bytes 0..2 only
     appendRecord(f, 103, {}, 40);      // RecLen below 100: nothing read
-    ASSERT_EQ(DecodeCharaFile(f, *t), std::nullopt);
+    ASSERT_TRUE(DecodeCharaFile(f, *t).ok());
 
     EXPECT_EQ(t->PetCount, 3);
     EXPECT_EQ(t->paramByte(1, Field::Weight), 101);
@@ -109,8 +101,8 @@ TEST(DecodeCharaFile, NextRecordFollowsTheBytesActuallyRead) {
     Bytes f = header(2);
     appendRecord(f, 1, {3, 9, 8, 7, 6}, 101);
     appendRecord(f, 2, {});
-    auto t = startupTable();
-    ASSERT_EQ(DecodeCharaFile(f, *t), std::nullopt);
+    auto t = makeStartupTable();
+    ASSERT_TRUE(DecodeCharaFile(f, *t).ok());
     EXPECT_EQ(t->imageByte(1, 3), 6);
     EXPECT_EQ(t->paramByte(2, Field::Weight), 2);
 }
@@ -130,28 +122,33 @@ TEST(DecodeCharaFile, DamagedFilesChangeNothing) {
     struct Case {
         const char* what;
         Bytes file;
+        Flaw flaw;
+        int pet; // the pet the error names; 0 for the header
     };
     const Case cases[] = {
-        {"empty", {}},
-        {"header cut", Bytes(good.begin(), good.begin() + 4)},
-        {"no pets", header(0)},
-        {"501 pets", tooMany},
-        {"count with high bit", highCount},
-        {"second record cut in its parameters", Bytes(good.begin(), good.begin() + 5 + 102 + 50)},
-        {"stream cut", noImage},
-        {"stream beyond 324 bytes", overflow},
-        {"count above the records", header(3)},
+        {"empty", {}, Flaw::ShortHeader, 0},
+        {"header cut", Bytes(good.begin(), good.begin() + 4), Flaw::ShortHeader, 0},
+        {"no pets", header(0), Flaw::NoPets, 0},
+        {"501 pets", tooMany, Flaw::TooManyPets, 0},
+        {"count with high bit", highCount, Flaw::TooManyPets, 0},
+        {"second record cut in its parameters", Bytes(good.begin(), good.begin() + 5 + 102 + 50),
+         Flaw::ShortParams, 2},
+        {"stream cut", noImage, Flaw::ShortImage, 2},
+        {"stream beyond 324 bytes", overflow, Flaw::ImageOverflow, 1},
+        {"count above the records", header(3), Flaw::ShortParams, 1},
     };
     for (const Case& c : cases) {
-        auto t = startupTable();
+        auto t = makeStartupTable();
         t->PetCount = 4;
         t->CurPet = 2;
         t->setParamByte(1, Field::Weight, 77);
         t->PetImage[1].fill(0xCC);
         const auto before = std::make_unique<PetTable>(*t);
-        const auto reason = DecodeCharaFile(c.file, *t);
-        ASSERT_TRUE(reason.has_value()) << c.what;
-        EXPECT_FALSE(reason->empty());
+        const Result<void> decoded = DecodeCharaFile(c.file, *t);
+        ASSERT_FALSE(decoded.ok()) << c.what;
+        EXPECT_EQ(decoded.error().kind, ErrorKind::Damaged) << c.what;
+        EXPECT_EQ(decoded.error().flaw, c.flaw) << c.what;
+        EXPECT_EQ(decoded.error().pet, c.pet) << c.what;
         EXPECT_EQ(t->PetCount, 4) << c.what;
         EXPECT_EQ(t->CurPet, 2) << c.what;
         EXPECT_TRUE(t->PetParam == before->PetParam && t->PetImage == before->PetImage) << c.what;

@@ -22,6 +22,15 @@ TEST(PetTable, InitPetsSetsOnlyPetNoAndLifeStones) {
     }
 }
 
+TEST(PetTable, StartupTableIsInitPetsWithOnePetCurrent) {
+    const auto t = makeStartupTable();
+    auto expected = std::make_unique<PetTable>();
+    InitPets(*expected);
+    EXPECT_TRUE(t->PetParam == expected->PetParam && t->PetImage == expected->PetImage);
+    EXPECT_EQ(t->PetCount, 1);
+    EXPECT_EQ(t->CurPet, 1);
+}
+
 TEST(PetTable, WordsAreLittleEndian) {
     PetTable t;
     t.setParamWord(7, Field::LSShinka, 300);
@@ -41,4 +50,23 @@ TEST(PetTable, FieldOffsetsMatchTheBlockLayout) {
     EXPECT_EQ(placeBit(0), 32);
     EXPECT_EQ(placeBit(5), 1);
     EXPECT_EQ(NouryokuText[2], "ゲットの確率 0");
+}
+
+TEST(FieldMap, PetReferencesAreTheNineFieldsThatNameAPet) {
+    struct Expected {
+        int offset;
+        FieldRange range;
+    };
+    const Expected expected[] = {
+        {15, FieldRange::PetOrNone}, {27, FieldRange::PetOrNone}, {39, FieldRange::PetOrNone},
+        {81, FieldRange::PetChoice}, {85, FieldRange::PetChoice}, {89, FieldRange::PetChoice},
+        {83, FieldRange::PetChoice}, {87, FieldRange::PetChoice}, {91, FieldRange::PetChoice},
+    };
+    const auto refs = petReferenceFields();
+    ASSERT_EQ(refs.size(), std::size(expected));
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        EXPECT_EQ(refs[i].offset, expected[i].offset) << "reference " << i;
+        EXPECT_EQ(refs[i].width, 2) << "reference " << i;
+        EXPECT_EQ(refs[i].range, expected[i].range) << "reference " << i;
+    }
 }

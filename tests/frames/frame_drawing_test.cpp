@@ -1,5 +1,5 @@
+#include "data/frame_pixels.h"
 #include "frames/frame_drawing.h"
-#include "frames/frame_layout.h"
 
 #include "frames_test_support.h"
 

@@ -1,5 +1,5 @@
+#include "data/frame_pixels.h"
 #include "frames/frame_drawing.h"
-#include "frames/frame_layout.h"
 #include "frames/picture_loader.h"
 
 #include "frames_test_support.h"
@@ -166,14 +166,14 @@ QImage patternImage(QImage::Format format) {
 }
 
 // Imports `bytes` saved as `name` into slot 5 of a block filled with 0x77.
-std::optional<ImageBlock> importBytes(const QByteArray& bytes,
-                                      const QString& name = QStringLiteral("pic.bmp")) {
+Result<ImageBlock> importBytes(const QByteArray& bytes,
+                               const QString& name = QStringLiteral("pic.bmp")) {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     test::writeFile(path, bytes);
     WorkPicture picture;
-    if (!LoadPictureFile(path, picture))
-        return std::nullopt;
+    if (Result<void> loaded = LoadPictureFile(path, picture); !loaded)
+        return loaded.error();
     ImageBlock image{};
     image.fill(0x77);
     StoreFrame(picture, image, 5);
@@ -216,7 +216,7 @@ TEST(PictureImport, EveryBitmapKindGivesExactlyItsBlackPixels) {
         cases[std::size_t(i)].bmp.index = [](int x, int y) { return patternBlack(x, y) ? 1 : 0; };
     for (const Case& c : cases) {
         const auto image = importBytes(c.bmp.bytes());
-        ASSERT_TRUE(image.has_value()) << c.name;
+        ASSERT_TRUE(image.ok()) << c.name;
         expectFrame(*image, patternBlack, c.name);
     }
 }
@@ -265,7 +265,7 @@ TEST(PictureImport, OtherFormatsAreChosenByContent) {
     };
     for (const Case& c : cases) {
         const auto image = importBytes(c.bytes, c.fileName);
-        ASSERT_TRUE(image.has_value()) << c.name;
+        ASSERT_TRUE(image.ok()) << c.name;
         expectFrame(*image, patternBlack, c.name);
     }
 }
@@ -278,22 +278,27 @@ TEST(PictureImport, DamagedOrUnlistedPicturesAreRefused) {
     QByteArray badHeader = good;
     badHeader[14] = 41; // no such info header size
 
+    constexpr auto Damaged = ErrorKind::DamagedPicture;
+    constexpr auto Unsupported = ErrorKind::UnsupportedFormat;
     struct Case {
         const char* name;
         QByteArray bytes;
+        ErrorKind refusal;
     };
     const Case cases[] = {
-        {"bitmap cut short", good.left(good.size() - 10)},
-        {"RLE without end of bitmap", goodRle.left(goodRle.size() - 2)},
-        {"RLE run past the row", makeBmp(8, 1, QByteArray("\x11\x01\x00\x01", 4)).bytes()},
-        {"RLE literal cut", makeBmp(8, 1, QByteArray("\x00\x05\x01\x01", 4)).bytes()},
-        {"unknown info header", badHeader},
-        {"portable pixmap", ppm},
-        {"text", QByteArray("just some words")},
-        {"empty", QByteArray()},
+        {"bitmap cut short", good.left(good.size() - 10), Damaged},
+        {"RLE without end of bitmap", goodRle.left(goodRle.size() - 2), Damaged},
+        {"RLE run past the row", makeBmp(8, 1, QByteArray("\x11\x01\x00\x01", 4)).bytes(), Damaged},
+        {"RLE literal cut", makeBmp(8, 1, QByteArray("\x00\x05\x01\x01", 4)).bytes(), Damaged},
+        {"unknown info header", badHeader, Damaged},
+        {"portable pixmap", ppm, Unsupported},
+        {"text", QByteArray("just some words"), Unsupported},
+        {"empty", QByteArray(), Unsupported},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(importBytes(c.bytes).has_value()) << c.name;
+        const auto image = importBytes(c.bytes);
+        ASSERT_FALSE(image.ok()) << c.name;
+        EXPECT_EQ(image.error().kind, c.refusal) << c.name;
     }
 }
 
@@ -315,9 +320,12 @@ TEST(PictureImport, PicturesLargerThanTheLimitAreRefusedUnread) {
         {"PNG one pixel too tall", png(16, MaxPictureSide + 1)},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(importBytes(c.bytes).has_value()) << c.name;
+        const auto image = importBytes(c.bytes);
+        ASSERT_FALSE(image.ok()) << c.name;
+        EXPECT_EQ(image.error().kind, ErrorKind::PictureTooLarge) << c.name;
+        EXPECT_EQ(image.error().limit, MaxPictureSide) << c.name;
     }
-    EXPECT_TRUE(importBytes(png(MaxPictureSide, 16)).has_value());
+    EXPECT_TRUE(importBytes(png(MaxPictureSide, 16)).ok());
 }
 
 TEST(PictureImport, SkippedRunLengthPixelsTakePaletteColourZero) {

@@ -1,5 +1,5 @@
+#include "data/frame_pixels.h"
 #include "frames/frame_drawing.h"
-#include "frames/frame_layout.h"
 
 #include "frames_test_support.h"
 
@@ -70,21 +70,23 @@ TEST(RawPictureImport, FramesTakeWhatLandsOnTheGrid) {
 TEST(RawPictureImport, DamagedFilesAreRefusedAndTheSurfaceKept) {
     QTemporaryDir dir;
     auto ones = [](int) { return std::uint8_t(0xFF); };
+    constexpr auto Damaged = ErrorKind::DamagedPicture;
     struct Case {
         const char* name;
         QString file;
         QByteArray bytes;
+        ErrorKind refusal;
     };
     const Case cases[] = {
-        {"shorter than its bands", "a.mmp", rawFile(16, 16, 31, ones)},
-        {"header cut", "b.mmp", QByteArray("\x10\x00\x10", 3)},
-        {"empty", "c.mmp", QByteArray()},
-        {"width 32768 or more", "d.mmp", rawFile(0x8000, 1, 0, ones)},
-        {"height 32768 or more", "e.mmp", rawFile(1, 0x8010, 0, ones)},
-        {"huge bands announced", "f.mmp", rawFile(0x7FFF, 0x7FFF, 64, ones)},
+        {"shorter than its bands", "a.mmp", rawFile(16, 16, 31, ones), Damaged},
+        {"header cut", "b.mmp", QByteArray("\x10\x00\x10", 3), Damaged},
+        {"empty", "c.mmp", QByteArray(), Damaged},
+        {"width 32768 or more", "d.mmp", rawFile(0x8000, 1, 0, ones), Damaged},
+        {"height 32768 or more", "e.mmp", rawFile(1, 0x8010, 0, ones), Damaged},
+        {"huge bands announced", "f.mmp", rawFile(0x7FFF, 0x7FFF, 64, ones), Damaged},
         // Only a name ending in exactly ".mmp" is raw; this goes to the picture loader.
-        {"upper-case extension", "g.MMP", rawFile(16, 16, 32, ones)},
-        {"mixed-case extension", "h.Mmp", rawFile(16, 16, 32, ones)},
+        {"upper-case extension", "g.MMP", rawFile(16, 16, 32, ones), ErrorKind::UnsupportedFormat},
+        {"mixed-case extension", "h.Mmp", rawFile(16, 16, 32, ones), ErrorKind::UnsupportedFormat},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.file);
@@ -93,9 +95,14 @@ TEST(RawPictureImport, DamagedFilesAreRefusedAndTheSurfaceKept) {
         picture.reset();
         picture.drawPoint(1, 1, true);
         const QImage before = picture.image();
-        EXPECT_FALSE(LoadPictureFile(path, picture)) << c.name;
+        const Result<void> loaded = LoadPictureFile(path, picture);
+        ASSERT_FALSE(loaded.ok()) << c.name;
+        EXPECT_EQ(loaded.error().kind, c.refusal) << c.name;
         EXPECT_EQ(picture.image(), before) << c.name;
     }
     WorkPicture picture;
-    EXPECT_FALSE(LoadPictureFile(dir.filePath(QStringLiteral("missing.mmp")), picture));
+    const Result<void> missing =
+        LoadPictureFile(dir.filePath(QStringLiteral("missing.mmp")), picture);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
 }

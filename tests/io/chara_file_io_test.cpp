@@ -19,9 +19,7 @@ namespace {
 
 std::unique_ptr<Module1> freshDocument() {
     auto doc = std::make_unique<Module1>();
-    InitPets(doc->pets);
-    doc->pets.PetCount = 1;
-    doc->pets.CurPet = 1;
+    doc->pets = *makeStartupTable();
     return doc;
 }
 
@@ -34,18 +32,18 @@ TEST(CharaFileIo, WriteThenReadGivesTheSameBytes) {
     doc->pets.PetCount = 2;
     doc->pets.setParamByte(2, Field::Weight, 42);
     doc->pets.setImageByte(2, 40, 0x81);
-    ASSERT_EQ(WriteCharaFile(a, doc->pets), std::nullopt);
+    ASSERT_TRUE(WriteCharaFile(a, doc->pets).ok());
     const QByteArray written = readFile(a);
     EXPECT_EQ(written.size(), 5 + 106 + 110); // second stream: run, literal, three runs
 
     auto other = freshDocument();
-    ASSERT_EQ(ReadCharaFileFrom(a, *other), std::nullopt);
+    ASSERT_TRUE(ReadCharaFileFrom(a, *other).ok());
     EXPECT_EQ(other->DataPath, a.toStdString());
     EXPECT_EQ(other->pets.paramByte(2, Field::Weight), 42);
     EXPECT_EQ(other->pets.imageByte(2, 40), 0x81);
 
     const QString b = dir.filePath(QStringLiteral("b.MKC"));
-    ASSERT_EQ(WriteCharaFile(b, other->pets), std::nullopt);
+    ASSERT_TRUE(WriteCharaFile(b, other->pets).ok());
     EXPECT_EQ(readFile(b), written);
 }
 
@@ -54,16 +52,21 @@ TEST(CharaFileIo, AFailedReadKeepsTableAndDataPath) {
     const QString good = dir.filePath(QStringLiteral("good.MKC"));
     const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
     auto doc = freshDocument();
-    ASSERT_EQ(WriteCharaFile(good, doc->pets), std::nullopt);
+    ASSERT_TRUE(WriteCharaFile(good, doc->pets).ok());
     writeFile(bad, QByteArray("MKC\x02\x00", 5));
-    ASSERT_EQ(ReadCharaFileFrom(good, *doc), std::nullopt);
+    ASSERT_TRUE(ReadCharaFileFrom(good, *doc).ok());
     doc->pets.setParamByte(1, Field::Weight, 5);
 
     const auto before = std::make_unique<PetTable>(doc->pets);
-    for (const QString& path : {bad, dir.filePath(QStringLiteral("missing.MKC"))}) {
-        const auto reason = ReadCharaFileFrom(path, *doc);
-        ASSERT_TRUE(reason.has_value());
-        EXPECT_FALSE(reason->isEmpty());
+    const std::pair<QString, ErrorKind> cases[] = {
+        {bad, ErrorKind::Damaged},
+        {dir.filePath(QStringLiteral("missing.MKC")), ErrorKind::NotFound},
+        {dir.path(), ErrorKind::NotRegularFile},
+    };
+    for (const auto& [path, kind] : cases) {
+        const Result<void> read = ReadCharaFileFrom(path, *doc);
+        ASSERT_FALSE(read.ok()) << path.toStdString();
+        EXPECT_EQ(read.error().kind, kind) << path.toStdString();
         EXPECT_EQ(doc->DataPath, good.toStdString());
         EXPECT_EQ(doc->pets.PetCount, before->PetCount);
         EXPECT_TRUE(doc->pets.PetParam == before->PetParam);

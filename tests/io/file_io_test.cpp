@@ -8,6 +8,10 @@
 
 #include "support/test_files.h"
 
+#include <cerrno>
+#include <utility>
+#include <vector>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -46,13 +50,14 @@ class FailingDevice : public QIODevice {
 
 TEST(WriteAll, ShortWritesAreContinuedAndFailuresReported) {
     FailingDevice roomy(100);
-    EXPECT_EQ(writeAll(roomy, "0123456789"), std::nullopt);
+    EXPECT_TRUE(writeAll(roomy, "0123456789").ok());
     EXPECT_EQ(roomy.written, "0123456789");
 
     FailingDevice tight(5);
-    const auto err = writeAll(tight, "0123456789");
-    ASSERT_TRUE(err.has_value());
-    EXPECT_TRUE(err->contains(QStringLiteral("device full")));
+    const Result<void> written = writeAll(tight, "0123456789");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().kind, ErrorKind::WriteFailed);
+    EXPECT_EQ(written.error().detail, "device full");
 }
 
 TEST(SaveFileAtomically, ReplacesOnlyOnSuccess) {
@@ -60,13 +65,17 @@ TEST(SaveFileAtomically, ReplacesOnlyOnSuccess) {
     const QString path = dir.filePath(QStringLiteral("pets.MKC"));
     writeFile(path, "old contents");
 
-    EXPECT_EQ(saveFileAtomically(path, "new"), std::nullopt);
+    EXPECT_TRUE(saveFileAtomically(path, "new").ok());
     EXPECT_EQ(readFile(path), "new");
 
     // Unwritable targets: a missing folder, and a folder in the file's place.
-    EXPECT_TRUE(saveFileAtomically(dir.filePath(QStringLiteral("no/such/dir/x.MKC")), "x"));
+    const Result<void> noFolder =
+        saveFileAtomically(dir.filePath(QStringLiteral("no/such/dir/x.MKC")), "x");
+    ASSERT_FALSE(noFolder.ok());
+    EXPECT_EQ(noFolder.error().kind, ErrorKind::CreateFailed);
+    EXPECT_EQ(noFolder.error().systemError, ENOENT);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    EXPECT_TRUE(saveFileAtomically(dir.filePath(QStringLiteral("sub")), "x"));
+    EXPECT_FALSE(saveFileAtomically(dir.filePath(QStringLiteral("sub")), "x").ok());
     EXPECT_EQ(readFile(path), "new");
 }
 
@@ -90,15 +99,20 @@ TEST(SaveFileAtomically, TargetsThatAreNotRegularFilesAreRefused) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0644), 0);
     ASSERT_TRUE(QFile::link(at("nowhere"), at("dangling")));
-    QStringList targets = {at("folder"), at("fifo"), at("dangling")};
+    std::vector<std::pair<QString, ErrorKind>> targets = {
+        {at("folder"), ErrorKind::BadTarget},
+        {at("fifo"), ErrorKind::BadTarget},
+        {at("dangling"), ErrorKind::DanglingLink},
+    };
     // A device node of our own, where the system lets us make one.
     if (::mknod(QFile::encodeName(at("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-        targets << at("null");
+        targets.emplace_back(at("null"), ErrorKind::BadTarget);
     }
-    for (const QString& target : targets) {
+    for (const auto& [target, refusal] : targets) {
         const mode_t kind = kindOf(target);
-        const auto failure = saveFileAtomically(target, "new");
-        EXPECT_TRUE(failure && !failure->replaced) << target.toStdString();
+        const Result<void> saved = saveFileAtomically(target, "new");
+        ASSERT_FALSE(saved.ok()) << target.toStdString();
+        EXPECT_EQ(saved.error().kind, refusal) << target.toStdString();
         EXPECT_EQ(kindOf(target), kind) << target.toStdString() << " was replaced";
     }
     QStringList expected = {QStringLiteral("dangling"), QStringLiteral("fifo"),
@@ -118,7 +132,7 @@ TEST(SaveFileAtomically, ALinkIsFollowedAndTheFileItPointsToReplaced) {
     ::chmod(QFile::encodeName(real).constData(), 0640);
     ASSERT_TRUE(QFile::link(real, link));
 
-    ASSERT_EQ(saveFileAtomically(link, "new"), std::nullopt);
+    ASSERT_TRUE(saveFileAtomically(link, "new").ok());
     EXPECT_EQ(kindOf(link), mode_t{S_IFLNK});
     EXPECT_EQ(readFile(real), "new");
     EXPECT_EQ(QFile::permissions(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
@@ -136,9 +150,9 @@ TEST(SaveFileAtomically, NamesUpToTheSystemLimitAreSaved) {
         name += QString(bytes - 240 - 4, QLatin1Char('a')) + QStringLiteral(".MKC");
         ASSERT_EQ(QFile::encodeName(name).size(), bytes);
         const QString path = dir.filePath(name);
-        EXPECT_EQ(saveFileAtomically(path, "new"), std::nullopt) << bytes;
+        EXPECT_TRUE(saveFileAtomically(path, "new").ok()) << bytes;
         EXPECT_EQ(readFile(path), "new") << bytes;
-        EXPECT_EQ(saveFileAtomically(path, "newer"), std::nullopt) << bytes;
+        EXPECT_TRUE(saveFileAtomically(path, "newer").ok()) << bytes;
         EXPECT_EQ(readFile(path), "newer") << bytes;
     }
     EXPECT_EQ(entries(dir.path()).size(), 2);
@@ -149,7 +163,9 @@ TEST(SaveFileAtomically, ANameThatLostItsBytesIsRefused) {
     QTemporaryDir dir;
     const QString path =
         dir.filePath(QStringLiteral("caf") + QChar::ReplacementCharacter + QStringLiteral(".MKC"));
-    EXPECT_TRUE(saveFileAtomically(path, "new"));
+    const Result<void> saved = saveFileAtomically(path, "new");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, ErrorKind::BadName);
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }
 
@@ -168,8 +184,9 @@ TEST(SaveFileAtomically, FullDiskKeepsTheOldFile) {
     const QByteArray old(4096, 'o');
     writeFile(path, old);
 
-    const auto err = saveFileAtomically(path, QByteArray(256 * 1024, 'n'));
-    ASSERT_TRUE(err.has_value());
+    const Result<void> saved = saveFileAtomically(path, QByteArray(256 * 1024, 'n'));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, ErrorKind::WriteFailed);
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files), QStringList{QStringLiteral("pets.MKC")});
 }
@@ -178,19 +195,28 @@ TEST(ReadWholeFile, RefusesMissingAndOversizedFiles) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.bin"));
     writeFile(path, "12345");
-    EXPECT_EQ(readWholeFile(path, 5).bytes, "12345");
-    EXPECT_TRUE(readWholeFile(path, 4).error.has_value());
-    EXPECT_TRUE(readWholeFile(dir.filePath(QStringLiteral("missing")), 5).error.has_value());
+    EXPECT_EQ(readWholeFile(path, 5).value(), "12345");
+    const Result<QByteArray> large = readWholeFile(path, 4);
+    ASSERT_FALSE(large.ok());
+    EXPECT_EQ(large.error().kind, ErrorKind::TooLarge);
+    EXPECT_EQ(large.error().value, 5);
+    EXPECT_EQ(large.error().limit, 4);
+    const Result<QByteArray> missing = readWholeFile(dir.filePath(QStringLiteral("missing")), 5);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
 }
 
 TEST(ReadWholeFile, RegularOnlyRefusesAFifoWithoutWaitingForAWriter) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    EXPECT_TRUE(readWholeFile(fifo, 5, FileKinds::RegularOnly).error.has_value());
-    EXPECT_TRUE(readWholeFile(dir.path(), 5, FileKinds::RegularOnly).error.has_value());
+    for (const QString& path : {fifo, dir.path()}) {
+        const Result<QByteArray> read = readWholeFile(path, 5, FileKinds::RegularOnly);
+        ASSERT_FALSE(read.ok()) << path.toStdString();
+        EXPECT_EQ(read.error().kind, ErrorKind::NotRegularFile) << path.toStdString();
+    }
 
     const QString file = dir.filePath(QStringLiteral("a.bin"));
     writeFile(file, "12345");
-    EXPECT_EQ(readWholeFile(file, 5, FileKinds::RegularOnly).bytes, "12345");
+    EXPECT_EQ(readWholeFile(file, 5, FileKinds::RegularOnly).value(), "12345");
 }

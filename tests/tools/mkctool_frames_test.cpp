@@ -3,7 +3,8 @@
 
 #include "mkctool_test_support.h"
 
-#include "frames/frame_layout.h"
+#include "data/frame_pixels.h"
+#include "frames/picture_loader.h"
 #include "io/chara_file_io.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cerrno>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -93,7 +95,7 @@ class MkcFrames : public MkcTool {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        table = startupTable();
+        table = makeStartupTable();
         table->PetCount = 3;
         for (int p = 1; p <= 3; ++p) {
             for (int i = 2; i < ParamBytes; ++i) {
@@ -107,7 +109,7 @@ class MkcFrames : public MkcTool {
             table->setImageByte(1, frameOffset(2) + i, 0);
         }
         pets = path("pets.MKC");
-        ASSERT_EQ(WriteCharaFile(pets, *table), std::nullopt);
+        ASSERT_TRUE(WriteCharaFile(pets, *table).ok());
         original = readFile(pets);
     }
 
@@ -271,6 +273,56 @@ TEST_F(MkcFrames, RefusalsWriteNothing) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_EQ(readFile(pets), original);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(MkcFrames, AnUnreadablePictureIsRefusedWithItsReason) {
+    const QByteArray bmp = monoBmp();
+    writeFile(path("text.png"), "not a picture\n");
+    writeFile(path("cut.bmp"), bmp.left(bmp.size() - 8));
+    writeFile(path("cut.mmp"), rawPicture().left(20));
+    QImage wide(MaxPictureSide + 1, FrameSide, QImage::Format_Mono);
+    wide.fill(0);
+    writeFile(path("wide.png"), encodeImage(wide, "PNG"));
+    {
+        // Sparse: refused by its size before a byte of it is read.
+        QFile big(path("big.png"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(MaxPictureFileBytes + 1));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    const QStringList before = files();
+
+    struct Case {
+        const char* what;
+        const char* picture;
+        QString reason; // in stderr, after the picture's name
+    };
+    const Case cases[] = {
+        {"not found", "none.png",
+         QStringLiteral("ファイルを開けません（") + qt_error_string(ENOENT)},
+        {"unreadable: a folder", "folder.png", QStringLiteral("ファイルを開けません")},
+        {"unsupported format", "text.png", QStringLiteral("対応していない画像の形式です")},
+        {"damaged bitmap", "cut.bmp", QStringLiteral("画像が壊れています")},
+        {"damaged raw picture", "cut.mmp", QStringLiteral("画像が壊れています")},
+        {"wider than the limit", "wide.png",
+         QStringLiteral("画像が大きすぎます（幅か高さが %1 ピクセル").arg(MaxPictureSide + 1)},
+        {"file over the limit", "big.png",
+         QStringLiteral("ファイルが大きすぎます（%1 バイト）").arg(MaxPictureFileBytes + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString picture = path(c.picture);
+        const ToolResult r = runTool({QStringLiteral("frame-import"), pets, QStringLiteral("1"),
+                                      QStringLiteral("0"), picture});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_TRUE(
+            err.contains(picture + QStringLiteral(" を画像として読み込めません: ") + c.reason))
+            << r.err.toStdString();
         EXPECT_EQ(readFile(pets), original);
         EXPECT_EQ(files(), before);
     }

@@ -16,7 +16,7 @@ using namespace mokorin;
 using namespace mokorin::test;
 
 TEST_F(MkcTool, ExitStatusAndWhereMessagesGo) {
-    auto table = startupTable();
+    auto table = makeStartupTable();
     writeFile(path("good.MKC"), encode(*table));
     writeFile(path("short.MKC"), QByteArray("MKC\x02\x00", 5));
     writeFile(path("bad.json"), "{\"petCount\": 1,");
@@ -102,7 +102,7 @@ TEST_F(MkcTool, ExitStatusAndWhereMessagesGo) {
 }
 
 TEST_F(MkcTool, DumpThenBuildGivesTheSameBytes) {
-    auto table = startupTable();
+    auto table = makeStartupTable();
     table->PetCount = 3;
     for (int p = 1; p <= 3; ++p) {
         for (int i = 2; i < ParamBytes; ++i) {
@@ -125,7 +125,7 @@ TEST_F(MkcTool, DumpThenBuildGivesTheSameBytes) {
     table->PetImage[3].fill(0);
 
     const QString original = path("pets.MKC");
-    ASSERT_EQ(WriteCharaFile(original, *table), std::nullopt);
+    ASSERT_TRUE(WriteCharaFile(original, *table).ok());
     const QByteArray originalBytes = readFile(original);
 
     const ToolResult dump = runTool({QStringLiteral("dump"), original});
@@ -191,7 +191,7 @@ TEST_F(MkcTool, BuildAppliesFieldsAndFramesOverHex) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 
-    auto expected = startupTable();
+    auto expected = makeStartupTable();
     expected->PetCount = 2;
     expected->setParamByte(1, 4, 7);
     expected->setParamByte(1, 2, 0x01);
@@ -214,7 +214,7 @@ TEST_F(MkcTool, BuildAppliesFieldsAndFramesOverHex) {
 }
 
 TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
-    auto table = startupTable();
+    auto table = makeStartupTable();
     table->PetCount = 2;
     // Pet 1 sits on every edge the editor still accepts ...
     table->setParamByte(1, Field::GetupHour, 23);
@@ -228,7 +228,7 @@ TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
     table->setParamByte(2, Field::GetupHour, 24);
     table->setParamByte(2, Field::Nouryoku, 11);
     table->setParamWord(2, condField(1, Cond::ShinkaPet), 3);
-    ASSERT_EQ(WriteCharaFile(path("pets.MKC"), *table), std::nullopt);
+    ASSERT_TRUE(WriteCharaFile(path("pets.MKC"), *table).ok());
 
     const ToolResult r = runTool({QStringLiteral("info"), path("pets.MKC")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -246,7 +246,7 @@ TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
 }
 
 TEST_F(MkcTool, ANameThatIsNotUtf8IsRefusedAndNothingWritten) {
-    auto table = startupTable();
+    auto table = makeStartupTable();
     writeFile(path("good.MKC"), encode(*table));
     const ToolResult dump = runTool({QStringLiteral("dump"), path("good.MKC")});
     ASSERT_EQ(dump.exitCode, 0);

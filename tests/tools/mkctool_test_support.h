@@ -2,6 +2,7 @@
 // Running the built mkctool and handling the files it reads and writes.
 
 #include "data/chara_file.h"
+#include "data/pet_table.h"
 #include "support/test_files.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace mokorin::test {
@@ -39,14 +39,6 @@ runTool(const QStringList& args,
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
-}
-
-inline std::unique_ptr<PetTable> startupTable() {
-    auto t = std::make_unique<PetTable>();
-    InitPets(*t);
-    t->PetCount = 1;
-    t->CurPet = 1;
-    return t;
 }
 
 inline QByteArray encode(PetTable& t) {

@@ -28,9 +28,9 @@ class SaveFaults : public MkcTool {
         folder = QDir(path("target")).canonicalPath();
         target = folder + QStringLiteral("/pets.MKC");
 
-        auto oldTable = startupTable();
+        auto oldTable = makeStartupTable();
         oldBytes = encode(*oldTable);
-        auto newTable = startupTable();
+        auto newTable = makeStartupTable();
         newTable->PetCount = 3;
         newTable->setParamByte(2, Field::Weight, 42);
         newBytes = encode(*newTable);

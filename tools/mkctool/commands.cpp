@@ -3,15 +3,15 @@
 #include "data/chara_file.h"
 #include "data/field_map.h"
 #include "io/chara_file_io.h"
+#include "io/error_text.h"
 #include "io/file_io.h"
-#include "tools/mkctool/json_codec.h"
+#include "io/json_codec.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
 
 #include <cstdio>
-#include <memory>
 #include <span>
 
 namespace mokorin::mkctool {
@@ -169,23 +169,20 @@ QString jsonErrorText(QJsonParseError::ParseError error) {
 
 } // namespace
 
-std::unique_ptr<PetTable> startupTable() {
-    auto table = std::make_unique<PetTable>();
-    InitPets(*table);
-    table->PetCount = 1;
-    table->CurPet = 1;
-    return table;
-}
-
 int fail(const QString& reason) {
     writeStderr(QStringLiteral("mkctool: %1\n").arg(reason));
     return Failure;
 }
 
-int failSave(const QString& path, const SaveFailure& failure) {
-    return fail(failure.replaced
-                    ? QStringLiteral("%1: %2").arg(path, failure.reason)
-                    : QStringLiteral("%1 に書き込めません: %2").arg(path, failure.reason));
+int failRead(const QString& path, const Error& error) {
+    return fail(QStringLiteral("%1 を読み込めません: %2").arg(path, errorText(error)));
+}
+
+int failSave(const QString& path, const Error& error) {
+    // The new file is in place: "could not write" would be untrue.
+    const bool replaced = error.kind == ErrorKind::NotConfirmedOnDisk;
+    return fail(replaced ? QStringLiteral("%1: %2").arg(path, errorText(error))
+                         : QStringLiteral("%1 に書き込めません: %2").arg(path, errorText(error)));
 }
 
 int usageError(const QString& message) {
@@ -207,38 +204,37 @@ void writeStderr(const QString& text) {
 }
 
 int runInfo(const QString& path) {
-    auto table = startupTable();
-    if (auto reason = LoadCharaFile(path, *table)) {
-        return fail(QStringLiteral("%1 を読み込めません: %2").arg(path, *reason));
+    auto table = makeStartupTable();
+    if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
+        return failRead(path, loaded.error());
     }
     return print(infoReport(*table));
 }
 
 int runDump(const QString& path) {
     // Read once: the magic and the pets must come from the same bytes.
-    const ReadFileResult file = readWholeFile(path, MaxCharaFileBytes);
-    if (file.error) {
-        return fail(QStringLiteral("%1 を読み込めません: %2").arg(path, *file.error));
+    const Result<QByteArray> file = readWholeFile(path, MaxCharaFileBytes);
+    if (!file) {
+        return failRead(path, file.error());
     }
-    auto table = startupTable();
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.constData()),
-                                 static_cast<std::size_t>(file.bytes.size()));
-    if (auto reason = DecodeCharaFile(bytes, *table)) {
-        return fail(
-            QStringLiteral("%1 を読み込めません: %2").arg(path, QString::fromStdString(*reason)));
+    auto table = makeStartupTable();
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file->constData()),
+                                 static_cast<std::size_t>(file->size()));
+    if (const Result<void> decoded = DecodeCharaFile(bytes, *table); !decoded) {
+        return failRead(path, decoded.error());
     }
-    const QByteArrayView magic(file.bytes.constData(), std::size(CharaMagic));
+    const QByteArrayView magic(file->constData(), std::size(CharaMagic));
     return print(QString::fromUtf8(
         QJsonDocument(tableToJson(*table, magic)).toJson(QJsonDocument::Indented)));
 }
 
 int runBuild(const QString& jsonPath, const QString& outPath) {
-    const ReadFileResult file = readWholeFile(jsonPath, MaxJsonBytes);
-    if (file.error) {
-        return fail(QStringLiteral("%1 を読み込めません: %2").arg(jsonPath, *file.error));
+    const Result<QByteArray> file = readWholeFile(jsonPath, MaxJsonBytes);
+    if (!file) {
+        return failRead(jsonPath, file.error());
     }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(*file, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         return fail(QStringLiteral("%1 は JSON として読めません（%2 バイト目: %3）。")
                         .arg(jsonPath, QString::number(parseError.offset),
@@ -247,12 +243,12 @@ int runBuild(const QString& jsonPath, const QString& outPath) {
     if (!doc.isObject()) {
         return fail(QStringLiteral("%1: 一番外側がオブジェクトではありません。").arg(jsonPath));
     }
-    auto table = startupTable();
-    if (auto reason = applyJson(doc.object(), *table)) {
-        return fail(QStringLiteral("%1: %2").arg(jsonPath, *reason));
+    auto table = makeStartupTable();
+    if (const Result<void> applied = applyJson(doc.object(), *table); !applied) {
+        return fail(QStringLiteral("%1: %2").arg(jsonPath, errorText(applied.error())));
     }
-    if (auto failure = WriteCharaFile(outPath, *table)) {
-        return failSave(outPath, *failure);
+    if (const Result<void> saved = WriteCharaFile(outPath, *table); !saved) {
+        return failSave(outPath, saved.error());
     }
     return Success;
 }

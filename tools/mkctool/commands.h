@@ -2,12 +2,10 @@
 // The subcommands. Each returns the process exit status and writes its
 // result to stdout only when it has succeeded.
 
-#include "data/pet_table.h"
-#include "io/file_io.h"
+#include "data/result.h"
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace mokorin::mkctool {
@@ -31,11 +29,10 @@ int usageError(const QString& message);
 // Writes `reason` to stderr; returns Failure.
 int fail(const QString& reason);
 
-// Reports a failed save of `path` on stderr; returns Failure.
-int failSave(const QString& path, const SaveFailure& failure);
-
-// A table as the editor has it at start-up, before any file is read.
-std::unique_ptr<PetTable> startupTable();
+// Reports a file that could not be read; returns Failure.
+int failRead(const QString& path, const Error& error);
+// Reports a failed save of `path`; returns Failure.
+int failSave(const QString& path, const Error& error);
 
 // Output is always UTF-8 bytes, whatever the locale.
 bool writeStdout(const QString& text);

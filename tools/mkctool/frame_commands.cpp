@@ -3,30 +3,22 @@
 
 #include "tools/mkctool/commands.h"
 
+#include "data/frame_pixels.h"
 #include "frames/frame_drawing.h"
-#include "frames/frame_layout.h"
+#include "frames/sheet.h"
 #include "frames/work_picture.h"
 #include "io/chara_file_io.h"
+#include "io/error_text.h"
 #include "io/file_io.h"
 
 #include <QBuffer>
-#include <QFont>
 #include <QImageWriter>
-#include <QPainter>
-
-#include <algorithm>
 
 namespace mokorin::mkctool {
 
 namespace {
 
-// Sheet geometry in pixels. Columns stay wide enough for their captions at
-// small scales; the grid lines are the background left between the cells.
-constexpr int GridLine = 1;
-constexpr int HeaderHeight = 20;
-constexpr int LabelWidth = 48;
-constexpr int MinColumnWidth = 60;
-constexpr int LabelPixelSize = 12;
+// --scale: the sheet pixels each frame pixel takes, across and down.
 constexpr int DefaultScale = 4;
 constexpr int MaxScale = 16;
 
@@ -44,10 +36,6 @@ std::optional<int> parseNumber(const QString& text) {
         value = value * 10 + (c.unicode() - u'0');
     }
     return value;
-}
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 struct FrameRef {
@@ -69,8 +57,8 @@ std::optional<int> openFrame(const QString& path, const QString& petText, const 
                               .arg(FrameCount - 1)
                               .arg(slotText));
     }
-    if (auto reason = LoadCharaFile(path, table)) {
-        return fail(QStringLiteral("%1 を読み込めません: %2").arg(path, *reason));
+    if (const Result<void> loaded = LoadCharaFile(path, table); !loaded) {
+        return failRead(path, loaded.error());
     }
     if (*pet > table.PetCount) {
         return usageError(QStringLiteral("ペット %1 はありません（%2 のペットは %3 匹です）。")
@@ -95,8 +83,8 @@ std::optional<QByteArray> encodeImage(const QImage& image, const char* format, Q
 }
 
 int saveOrFail(const QString& path, QByteArrayView bytes) {
-    if (auto failure = saveFileAtomically(path, bytes)) {
-        return failSave(path, *failure);
+    if (const Result<void> saved = saveFileAtomically(path, bytes); !saved) {
+        return failSave(path, saved.error());
     }
     return Success;
 }
@@ -118,85 +106,24 @@ std::optional<ExportFormat> exportFormat(const QString& path) {
     return std::nullopt;
 }
 
-QFont labelFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    font.setPixelSize(LabelPixelSize);
-    return font;
-}
-
-// One row per pet under a row of captions; a null image when it cannot be
-// allocated. Where a column is wider than its frame, light grey padding keeps
-// the frame's white edge visible.
-QImage drawSheet(const PetTable& table, int scale) {
-    const int side = FrameSide * scale;
-    const int columnWidth = std::max(side, MinColumnWidth);
-    const qint64 width =
-        GridLine + LabelWidth + qint64{FrameCount} * (GridLine + columnWidth) + GridLine;
-    const qint64 height =
-        GridLine + HeaderHeight + qint64{table.PetCount} * (GridLine + side) + GridLine;
-    // Grayscale keeps the largest sheet (500 pets at scale 16) near 300 MB.
-    QImage sheet(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);
-    if (sheet.isNull()) {
-        return sheet;
-    }
-    sheet.fill(QColor(0x90, 0x90, 0x90));
-
-    QPainter painter(&sheet);
-    painter.setFont(labelFont());
-    painter.setPen(Qt::black);
-    const auto columnX = [&](int slot) {
-        return 2 * GridLine + LabelWidth + slot * (GridLine + columnWidth);
-    };
-    const auto rowY = [&](int pet) {
-        return 2 * GridLine + HeaderHeight + (pet - 1) * (GridLine + side);
-    };
-    const auto label = [&](const QRect& cell, const QString& text) {
-        painter.fillRect(cell, Qt::white);
-        painter.drawText(cell, Qt::AlignCenter, text);
-    };
-
-    label(QRect(GridLine, GridLine, LabelWidth, HeaderHeight), QStringLiteral("ペット"));
-    for (int s = 0; s < FrameCount; ++s) {
-        label(QRect(columnX(s), GridLine, columnWidth, HeaderHeight),
-              fromView(FrameCaption[static_cast<std::size_t>(s)]));
-    }
-    WorkPicture work;
-    for (int pet = 1; pet <= table.PetCount; ++pet) {
-        label(QRect(GridLine, rowY(pet), LabelWidth, side), QString::number(pet));
-        for (int s = 0; s < FrameCount; ++s) {
-            painter.fillRect(QRect(columnX(s), rowY(pet), columnWidth, side),
-                             QColor(0xD8, 0xD8, 0xD8));
-            const QImage frame =
-                RenderFrame(work, table.PetImage[static_cast<std::size_t>(pet)], s)
-                    .scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            painter.drawImage(columnX(s) + (columnWidth - side) / 2, rowY(pet), frame);
-        }
-    }
-    return sheet;
-}
-
 } // namespace
 
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,
                    const QString& picturePath, const std::optional<QString>& outPath) {
-    auto table = startupTable();
+    auto table = makeStartupTable();
     FrameRef frame;
     if (auto status = openFrame(path, pet, slot, *table, frame)) {
         return *status;
     }
     WorkPicture picture;
-    if (!LoadPictureFile(picturePath, picture)) {
-        return fail(
-            QStringLiteral("%1 を画像として読み込めません（読めないか、対応していない形式です）。")
-                .arg(picturePath));
+    if (const Result<void> loaded = LoadPictureFile(picturePath, picture); !loaded) {
+        return fail(QStringLiteral("%1 を画像として読み込めません: %2")
+                        .arg(picturePath, errorText(loaded.error())));
     }
     StoreFrame(picture, table->PetImage[static_cast<std::size_t>(frame.pet)], frame.slot);
     const QString out = outPath.value_or(path);
-    if (auto failure = WriteCharaFile(out, *table)) {
-        return failSave(out, *failure);
+    if (const Result<void> saved = WriteCharaFile(out, *table); !saved) {
+        return failSave(out, saved.error());
     }
     return Success;
 }
@@ -209,7 +136,7 @@ int runFrameExport(const QString& path, const QString& pet, const QString& slot,
             QStringLiteral("OUT は .png・.bmp・.mmp のどれかで終わる名前にしてください: %1")
                 .arg(outPath));
     }
-    auto table = startupTable();
+    auto table = makeStartupTable();
     FrameRef frame;
     if (auto status = openFrame(path, pet, slot, *table, frame)) {
         return *status;
@@ -245,9 +172,9 @@ int runSheet(const QString& path, const QString& outPath, const std::optional<QS
         return usageError(
             QStringLiteral("OUT.png は .png で終わる名前にしてください: %1").arg(outPath));
     }
-    auto table = startupTable();
-    if (auto reason = LoadCharaFile(path, *table)) {
-        return fail(QStringLiteral("%1 を読み込めません: %2").arg(path, *reason));
+    auto table = makeStartupTable();
+    if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
+        return failRead(path, loaded.error());
     }
     const QImage sheet = drawSheet(*table, *scale);
     if (sheet.isNull()) {

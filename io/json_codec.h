@@ -3,12 +3,10 @@
 // named field and the frames as pictures, so that diffs read well.
 
 #include "data/pet_table.h"
+#include "data/result.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>
-#include <QString>
-
-#include <optional>
 
 namespace mokorin {
 
@@ -17,9 +15,9 @@ QJsonObject tableToJson(const PetTable& table, QByteArrayView magic);
 
 // Applies `root` to `table`, which should hold the start-up defaults: per pet
 // first "param"/"image", then "fields" and "frames" on top. Absent or null
-// keys and array entries leave what is there; unknown keys are ignored. On a
-// bad value the reason is returned (Japanese, with the value's JSON path) and
-// the table is left half-applied.
-std::optional<QString> applyJson(const QJsonObject& root, PetTable& table);
+// keys and array entries leave what is there; unknown keys are ignored. A
+// bad value gives BadJson with the value's path (as "pets[0].fields.Weight")
+// and leaves the table half-applied.
+Result<void> applyJson(const QJsonObject& root, PetTable& table);
 
 } // namespace mokorin

@@ -1,7 +1,7 @@
-#include "tools/mkctool/json_codec.h"
+#include "io/json_codec.h"
 
 #include "data/field_map.h"
-#include "frames/frame_layout.h"
+#include "data/frame_pixels.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -87,25 +87,28 @@ QJsonArray framesToJson(const ImageBlock& image) {
 
 // --- reading -------------------------------------------------------------
 
-using Error = std::optional<QString>;
+using Applied = Result<void>;
+
+Error badJson(Flaw flaw, const QString& where, std::int64_t limit = 0) {
+    return Error{
+        .kind = ErrorKind::BadJson, .flaw = flaw, .limit = limit, .detail = where.toStdString()};
+}
 
 bool given(const QJsonValue& v) {
     return !v.isUndefined() && !v.isNull();
 }
 
-Error readInt(const QJsonValue& v, int min, int max, const QString& where, int& out) {
+Result<int> readInt(const QJsonValue& v, int min, int max, const QString& where) {
     const double d = v.toDouble(-1.0);
     if (!v.isDouble() || !std::isfinite(d) || d != std::floor(d) || d < min || d > max) {
-        return QStringLiteral("%1: %2〜%3 の整数でなければなりません。")
-            .arg(where)
-            .arg(min)
-            .arg(max);
+        Error e = badJson(Flaw::NotInteger, where, max);
+        e.value = min;
+        return e;
     }
-    out = static_cast<int>(d);
-    return std::nullopt;
+    return static_cast<int>(d);
 }
 
-Error readHex(const QJsonValue& v, const QString& where, std::span<std::uint8_t> out) {
+Applied readHex(const QJsonValue& v, const QString& where, std::span<std::uint8_t> out) {
     const QString text = v.toString();
     const auto digits = static_cast<qsizetype>(out.size() * 2);
     bool ok = v.isString() && text.size() == digits;
@@ -114,49 +117,45 @@ Error readHex(const QJsonValue& v, const QString& where, std::span<std::uint8_t>
         ok = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     }
     if (!ok) {
-        return QStringLiteral("%1: %2 桁の16進の文字列でなければなりません。")
-            .arg(where)
-            .arg(digits);
+        return badJson(Flaw::NotHex, where, digits);
     }
     const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
     std::copy(bytes.begin(), bytes.end(), out.begin());
-    return std::nullopt;
+    return {};
 }
 
-Error expectArray(const QJsonValue& v, qsizetype maxSize, const QString& where) {
+Applied expectArray(const QJsonValue& v, qsizetype maxSize, const QString& where) {
     if (!v.isArray() || v.toArray().size() > maxSize) {
-        return QStringLiteral("%1: 要素 %2 個までの配列でなければなりません。")
-            .arg(where)
-            .arg(maxSize);
+        return badJson(Flaw::NotArray, where, maxSize);
     }
-    return std::nullopt;
+    return {};
 }
 
-Error expectObject(const QJsonValue& v, const QString& where) {
+Applied expectObject(const QJsonValue& v, const QString& where) {
     if (!v.isObject()) {
-        return QStringLiteral("%1: オブジェクトでなければなりません。").arg(where);
+        return badJson(Flaw::NotObject, where);
     }
-    return std::nullopt;
+    return {};
 }
 
 // Sets the field at `offset` from `v`, limited only by the field's width:
 // values the editor's lists cannot show are kept, as the editor keeps them.
-Error applyField(const QJsonValue& v, const FieldInfo& f, int offset, const QString& where, int pet,
-                 PetTable& t) {
-    int value = 0;
-    if (auto e = readInt(v, 0, f.width == 2 ? 0xFFFF : 0xFF, where, value)) {
-        return e;
+Applied applyField(const QJsonValue& v, const FieldInfo& f, int offset, const QString& where,
+                   int pet, PetTable& t) {
+    const Result<int> value = readInt(v, 0, f.width == 2 ? 0xFFFF : 0xFF, where);
+    if (!value) {
+        return value.error();
     }
-    writeField(t, pet, offset, f.width, value);
-    return std::nullopt;
+    writeField(t, pet, offset, f.width, *value);
+    return {};
 }
 
-Error applyFields(const QJsonObject& fields, const QString& where, int pet, PetTable& t) {
+Applied applyFields(const QJsonObject& fields, const QString& where, int pet, PetTable& t) {
     for (const FieldInfo& f : paramFields()) {
         const QJsonValue v = fields.value(keyOf(f));
         if (given(v)) {
-            if (auto e = applyField(v, f, f.offset, where + u'.' + keyOf(f), pet, t)) {
-                return e;
+            if (Applied r = applyField(v, f, f.offset, where + u'.' + keyOf(f), pet, t); !r) {
+                return r;
             }
         }
     }
@@ -164,8 +163,8 @@ Error applyFields(const QJsonObject& fields, const QString& where, int pet, PetT
     const QJsonValue condsValue = fields.value(ShinkaCondKey);
     if (given(condsValue)) {
         const QString condsWhere = where + u'.' + ShinkaCondKey;
-        if (auto e = expectArray(condsValue, ConditionCount, condsWhere)) {
-            return e;
+        if (Applied r = expectArray(condsValue, ConditionCount, condsWhere); !r) {
+            return r;
         }
         const QJsonArray conds = condsValue.toArray();
         for (int c = 0; c < conds.size(); ++c) {
@@ -173,8 +172,8 @@ Error applyFields(const QJsonObject& fields, const QString& where, int pet, PetT
                 continue;
             }
             const QString condWhere = condsWhere + QStringLiteral("[%1]").arg(c);
-            if (auto e = expectObject(conds[c], condWhere)) {
-                return e;
+            if (Applied r = expectObject(conds[c], condWhere); !r) {
+                return r;
             }
             const QJsonObject cond = conds[c].toObject();
             for (const FieldInfo& f : condFields()) {
@@ -182,9 +181,10 @@ Error applyFields(const QJsonObject& fields, const QString& where, int pet, PetT
                 if (!given(v)) {
                     continue;
                 }
-                if (auto e = applyField(v, f, condField(c, f.offset), condWhere + u'.' + keyOf(f),
-                                        pet, t)) {
-                    return e;
+                if (Applied r = applyField(v, f, condField(c, f.offset),
+                                           condWhere + u'.' + keyOf(f), pet, t);
+                    !r) {
+                    return r;
                 }
             }
         }
@@ -196,27 +196,28 @@ Error applyFields(const QJsonObject& fields, const QString& where, int pet, PetT
             continue;
         }
         const QString slotsWhere = where + u'.' + keyOf(f);
-        if (auto e = expectArray(slotsValue, LifeStoneSlots, slotsWhere)) {
-            return e;
+        if (Applied r = expectArray(slotsValue, LifeStoneSlots, slotsWhere); !r) {
+            return r;
         }
         const QJsonArray slotValues = slotsValue.toArray();
         for (int s = 0; s < slotValues.size(); ++s) {
             if (!given(slotValues[s])) {
                 continue;
             }
-            if (auto e = applyField(slotValues[s], f, f.offset + Field::LSStride * s,
-                                    slotsWhere + QStringLiteral("[%1]").arg(s), pet, t)) {
-                return e;
+            if (Applied r = applyField(slotValues[s], f, f.offset + Field::LSStride * s,
+                                       slotsWhere + QStringLiteral("[%1]").arg(s), pet, t);
+                !r) {
+                return r;
             }
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 // Frames change pixel bits only; each slot's width/height bytes stay.
-Error applyFrames(const QJsonValue& framesValue, const QString& where, ImageBlock& image) {
-    if (auto e = expectArray(framesValue, FrameCount, where)) {
-        return e;
+Applied applyFrames(const QJsonValue& framesValue, const QString& where, ImageBlock& image) {
+    if (Applied r = expectArray(framesValue, FrameCount, where); !r) {
+        return r;
     }
     const QJsonArray frames = framesValue.toArray();
     for (int s = 0; s < frames.size(); ++s) {
@@ -226,9 +227,7 @@ Error applyFrames(const QJsonValue& framesValue, const QString& where, ImageBloc
         const QString frameWhere = where + QStringLiteral("[%1]").arg(s);
         const QJsonArray rows = frames[s].toArray();
         if (!frames[s].isArray() || rows.size() != FrameSide) {
-            return QStringLiteral("%1: %2 行の配列でなければなりません。")
-                .arg(frameWhere)
-                .arg(FrameSide);
+            return badJson(Flaw::NotFrame, frameWhere, FrameSide);
         }
         for (int y = 0; y < FrameSide; ++y) {
             const QString row = rows[y].toString();
@@ -236,46 +235,43 @@ Error applyFrames(const QJsonValue& framesValue, const QString& where, ImageBloc
                             std::all_of(row.begin(), row.end(),
                                         [](QChar c) { return c == Black || c == White; });
             if (!ok) {
-                return QStringLiteral(
-                           "%1[%2]: 「#」（黒）と「.」（白）だけの %3 文字でなければなりません。")
-                    .arg(frameWhere)
-                    .arg(y)
-                    .arg(FrameSide);
+                return badJson(Flaw::NotFrameRow, frameWhere + QStringLiteral("[%1]").arg(y),
+                               FrameSide);
             }
             for (int x = 0; x < FrameSide; ++x) {
                 setFramePixel(image, s, x, y, row[x] == Black);
             }
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-Error applyPet(const QJsonObject& pet, int number, const QString& where, PetTable& t) {
+Applied applyPet(const QJsonObject& pet, int number, const QString& where, PetTable& t) {
     if (const QJsonValue v = pet.value(u"param"); given(v)) {
-        if (auto e = readHex(v, where + QStringLiteral(".param"), t.PetParam[number])) {
-            return e;
+        if (Applied r = readHex(v, where + QStringLiteral(".param"), t.PetParam[number]); !r) {
+            return r;
         }
     }
     if (const QJsonValue v = pet.value(u"image"); given(v)) {
-        if (auto e = readHex(v, where + QStringLiteral(".image"), t.PetImage[number])) {
-            return e;
+        if (Applied r = readHex(v, where + QStringLiteral(".image"), t.PetImage[number]); !r) {
+            return r;
         }
     }
     if (const QJsonValue v = pet.value(u"fields"); given(v)) {
         const QString fieldsWhere = where + QStringLiteral(".fields");
-        if (auto e = expectObject(v, fieldsWhere)) {
-            return e;
+        if (Applied r = expectObject(v, fieldsWhere); !r) {
+            return r;
         }
-        if (auto e = applyFields(v.toObject(), fieldsWhere, number, t)) {
-            return e;
+        if (Applied r = applyFields(v.toObject(), fieldsWhere, number, t); !r) {
+            return r;
         }
     }
     if (const QJsonValue v = pet.value(u"frames"); given(v)) {
-        if (auto e = applyFrames(v, where + QStringLiteral(".frames"), t.PetImage[number])) {
-            return e;
+        if (Applied r = applyFrames(v, where + QStringLiteral(".frames"), t.PetImage[number]); !r) {
+            return r;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -298,45 +294,48 @@ QJsonObject tableToJson(const PetTable& table, QByteArrayView magic) {
     return root;
 }
 
-std::optional<QString> applyJson(const QJsonObject& root, PetTable& table) {
-    int count = 0;
-    if (auto e = readInt(root.value(u"petCount"), 1, MaxPet, QStringLiteral("petCount"), count)) {
-        return e;
+Result<void> applyJson(const QJsonObject& root, PetTable& table) {
+    const Result<int> petCount =
+        readInt(root.value(u"petCount"), 1, MaxPet, QStringLiteral("petCount"));
+    if (!petCount) {
+        return petCount.error();
     }
+    const int count = *petCount;
     table.PetCount = static_cast<std::int16_t>(count);
 
     const QJsonValue petsValue = root.value(u"pets");
     if (!given(petsValue)) {
-        return std::nullopt;
+        return {};
     }
     if (!petsValue.isArray()) {
-        return QStringLiteral("pets: 配列でなければなりません。");
+        return badJson(Flaw::NotArray, QStringLiteral("pets"));
     }
     const QJsonArray pets = petsValue.toArray();
     std::vector<bool> seen(static_cast<std::size_t>(count) + 1);
     for (qsizetype i = 0; i < pets.size(); ++i) {
         const QString where = QStringLiteral("pets[%1]").arg(i);
-        if (auto e = expectObject(pets[i], where)) {
-            return e;
+        if (Applied r = expectObject(pets[i], where); !r) {
+            return r;
         }
         const QJsonObject pet = pets[i].toObject();
-        int number = 0;
-        if (auto e = readInt(pet.value(u"number"), 1, count, where + QStringLiteral(".number"),
-                             number)) {
-            return e;
+        const QString numberWhere = where + QStringLiteral(".number");
+        const Result<int> numberRead = readInt(pet.value(u"number"), 1, count, numberWhere);
+        if (!numberRead) {
+            return numberRead.error();
         }
+        const int number = *numberRead;
         // A second entry for one pet is almost surely a slip in a script.
         if (seen[static_cast<std::size_t>(number)]) {
-            return QStringLiteral("%1.number: ペット %2 がすでに出てきています。")
-                .arg(where)
-                .arg(number);
-        }
-        seen[static_cast<std::size_t>(number)] = true;
-        if (auto e = applyPet(pet, number, where, table)) {
+            Error e = badJson(Flaw::RepeatedPet, numberWhere);
+            e.pet = number;
             return e;
         }
+        seen[static_cast<std::size_t>(number)] = true;
+        if (Applied r = applyPet(pet, number, where, table); !r) {
+            return r;
+        }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace mokorin

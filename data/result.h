@@ -1,0 +1,127 @@
+#pragma once
+// How every reader and writer reports failure: a value or an Error. An Error
+// says what went wrong and where, never in words; the sentences shown to
+// people are made where they are shown (io/error_text.h).
+
+#include <cassert>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace mokorin {
+
+enum class ErrorKind : std::uint8_t {
+    // Opening and reading.
+    NotFound,       // nothing under that name (a link to nothing included)
+    NotRegularFile, // a folder, device or FIFO where only regular files are read
+    Unreadable,     // exists but cannot be opened
+    ReadFailed,     // opened, then a read failed
+    TooLarge,       // over `limit` bytes; `value` is the size when it was known, else 0
+    // Contents.
+    Damaged,           // a character file; `flaw` says how
+    UnsupportedFormat, // a picture in none of the formats read
+    DamagedPicture,    // a picture whose headers or data do not hold together
+    PictureTooLarge,   // wider or taller than `limit` points; `value` the larger side
+    BadJson,           // a JSON value; `flaw` says what it should be, `detail` its path
+    // Saving.
+    BadName,       // the name does not survive being turned into bytes
+    BadTarget,     // the target is not a regular file
+    DanglingLink,  // the target is a link to nothing
+    TargetUnknown, // the target could not be examined
+    CreateFailed,  // the temporary file could not be made
+    WriteFailed,
+    SyncFailed,
+    CloseFailed,
+    RenameFailed,
+    // Only the folder's sync after the rename failed: the new file IS in
+    // place, but may not have reached the disk.
+    NotConfirmedOnDisk,
+};
+
+// What exactly is wrong, for Damaged and BadJson.
+enum class Flaw : std::uint8_t {
+    None,
+    // Damaged. `offset` is where in the file the trouble starts.
+    ShortHeader,   // fewer than `limit` bytes of header
+    NoPets,        // a pet count of 0
+    TooManyPets,   // a pet count of `value`, above `limit`
+    ShortParams,   // the file ends inside `pet`'s parameter block
+    ShortImage,    // the file ends inside `pet`'s image stream
+    ImageOverflow, // `pet`'s image stream writes past `limit` bytes
+    // BadJson.
+    NotInteger,  // should be a whole number from `value` to `limit`
+    NotHex,      // should be `limit` hexadecimal digits
+    NotArray,    // should be an array of at most `limit` entries (0: any number)
+    NotObject,   // should be an object
+    NotFrame,    // should be an array of `limit` rows
+    NotFrameRow, // should be `limit` characters of '#' and '.'
+    RepeatedPet, // `pet` has an entry already
+};
+
+struct Error {
+    ErrorKind kind = ErrorKind::Damaged;
+    Flaw flaw = Flaw::None;
+    int pet = 0;              // the pet concerned; 0 = none
+    std::int64_t offset = -1; // a position in the file; -1 = none
+    std::int64_t value = 0;   // a number found (a count, a size)
+    std::int64_t limit = 0;   // the bound it broke
+    int systemError = 0;      // errno, when the system said why; 0 = none
+    std::string detail = {};  // the system's own text, or a JSON path (UTF-8)
+};
+
+// A value of T, or the Error that prevented it.
+template <typename T> class [[nodiscard]] Result {
+  public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    const T& value() const& {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    T&& value() && {
+        assert(ok());
+        return std::get<0>(std::move(state_));
+    }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    const Error& error() const {
+        assert(!ok());
+        return std::get<1>(state_);
+    }
+
+  private:
+    std::variant<T, Error> state_;
+};
+
+// Success with nothing to return (`return {};`), or an Error.
+template <> class [[nodiscard]] Result<void> {
+  public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    const Error& error() const {
+        assert(!ok());
+        return *error_;
+    }
+
+  private:
+    std::optional<Error> error_;
+};
+
+} // namespace mokorin

@@ -1,0 +1,114 @@
+#include "io/error_text.h"
+
+namespace mokorin {
+
+namespace {
+
+QString damageText(const Error& e) {
+    switch (e.flaw) {
+    case Flaw::ShortHeader:
+        return QStringLiteral(
+                   "ファイルが短すぎます。キャラファイルの見出し（%1 バイト）がありません。")
+            .arg(e.limit);
+    case Flaw::NoPets: return QStringLiteral("ペットの数が 0 になっています。");
+    case Flaw::TooManyPets:
+        return QStringLiteral("ペットの数が %1 になっています（最大 %2）。")
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::ShortParams:
+        return QStringLiteral("ペット %1 のパラメータの途中でファイルが終わっています。")
+            .arg(e.pet);
+    case Flaw::ShortImage:
+        return QStringLiteral("ペット %1 の画像データの途中でファイルが終わっています。")
+            .arg(e.pet);
+    case Flaw::ImageOverflow:
+        return QStringLiteral("ペット %1 の画像データが %2 バイトを超えています。")
+            .arg(e.pet)
+            .arg(e.limit);
+    default: return QStringLiteral("キャラファイルが壊れています。");
+    }
+}
+
+// "path: what the value should be."
+QString jsonText(const Error& e) {
+    const QString where = QString::fromStdString(e.detail);
+    switch (e.flaw) {
+    case Flaw::NotInteger:
+        return QStringLiteral("%1: %2〜%3 の整数でなければなりません。")
+            .arg(where)
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::NotHex:
+        return QStringLiteral("%1: %2 桁の16進の文字列でなければなりません。")
+            .arg(where)
+            .arg(e.limit);
+    case Flaw::NotArray:
+        if (e.limit == 0) {
+            return QStringLiteral("%1: 配列でなければなりません。").arg(where);
+        }
+        return QStringLiteral("%1: 要素 %2 個までの配列でなければなりません。")
+            .arg(where)
+            .arg(e.limit);
+    case Flaw::NotObject:
+        return QStringLiteral("%1: オブジェクトでなければなりません。").arg(where);
+    case Flaw::NotFrame:
+        return QStringLiteral("%1: %2 行の配列でなければなりません。").arg(where).arg(e.limit);
+    case Flaw::NotFrameRow:
+        return QStringLiteral("%1: 「#」（黒）と「.」（白）だけの %2 文字でなければなりません。")
+            .arg(where)
+            .arg(e.limit);
+    case Flaw::RepeatedPet:
+        return QStringLiteral("%1: ペット %2 がすでに出てきています。").arg(where).arg(e.pet);
+    default: return QStringLiteral("%1: 値が正しくありません。").arg(where);
+    }
+}
+
+} // namespace
+
+QString errorText(const Error& e) {
+    // The system's own words, in brackets after ours.
+    const QString why = QString::fromStdString(e.detail);
+    switch (e.kind) {
+    case ErrorKind::NotFound:
+    case ErrorKind::Unreadable: return QStringLiteral("ファイルを開けません（%1）。").arg(why);
+    case ErrorKind::NotRegularFile: return QStringLiteral("通常のファイルではありません。");
+    case ErrorKind::ReadFailed: return QStringLiteral("ファイルを読み込めません（%1）。").arg(why);
+    case ErrorKind::TooLarge:
+        if (e.value > 0) {
+            return QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(e.value);
+        }
+        return QStringLiteral("ファイルが大きすぎます。");
+    case ErrorKind::Damaged: return damageText(e);
+    case ErrorKind::UnsupportedFormat:
+        return QStringLiteral(
+            "対応していない画像の形式です（読めるのは BMP・PNG・GIF・ICO・JPEG と、"
+            "名前が .mmp で終わる生の画像ファイルです）。");
+    case ErrorKind::DamagedPicture: return QStringLiteral("画像が壊れています。");
+    case ErrorKind::PictureTooLarge:
+        return QStringLiteral(
+                   "画像が大きすぎます（幅か高さが %1 ピクセルあります。%2 ピクセルまでです）。")
+            .arg(e.value)
+            .arg(e.limit);
+    case ErrorKind::BadJson: return jsonText(e);
+    case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");
+    case ErrorKind::BadTarget:
+        return QStringLiteral(
+            "保存先が通常のファイルではありません（フォルダ、デバイス、FIFO など）。");
+    case ErrorKind::DanglingLink:
+        return QStringLiteral("リンク先のファイルがありません（%1）。").arg(why);
+    case ErrorKind::TargetUnknown: return QStringLiteral("保存先を調べられません（%1）。").arg(why);
+    case ErrorKind::CreateFailed:
+        return QStringLiteral("保存先のファイルを作れません（%1）。").arg(why);
+    case ErrorKind::WriteFailed: return QStringLiteral("書き込みに失敗しました（%1）。").arg(why);
+    case ErrorKind::SyncFailed:
+        return QStringLiteral("ディスクに書き込めませんでした（%1）。").arg(why);
+    case ErrorKind::CloseFailed: return QStringLiteral("書き込みを完了できません（%1）。").arg(why);
+    case ErrorKind::RenameFailed: return QStringLiteral("保存を完了できません（%1）。").arg(why);
+    case ErrorKind::NotConfirmedOnDisk:
+        return QStringLiteral("保存しましたが、ディスクに書き込まれたことを確認できません（%1）。")
+            .arg(why);
+    }
+    return QStringLiteral("不明な誤りです。");
+}
+
+} // namespace mokorin

@@ -1,0 +1,15 @@
+#pragma once
+// Errors in words: the one place where an Error becomes the Japanese
+// sentence a person reads. Only the edges call it: the editor's windows and
+// mkctool, each adding what the sentence is about (a file name, a command).
+
+#include "data/result.h"
+
+#include <QString>
+
+namespace mokorin {
+
+// One or two sentences, ending in "。".
+QString errorText(const Error& error);
+
+} // namespace mokorin

@@ -1,0 +1,101 @@
+// The sentences people read: every kind of error in the words the editor
+// and mkctool show, the system's own words kept in brackets.
+
+#include "io/error_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace mokorin;
+
+TEST(ErrorText, EveryKindHasItsSentence) {
+    const auto system = [](ErrorKind kind) {
+        return Error{.kind = kind, .systemError = 5, .detail = "Input/output error"};
+    };
+    const auto damaged = [](Flaw flaw, int pet, std::int64_t value, std::int64_t limit) {
+        return Error{
+            .kind = ErrorKind::Damaged, .flaw = flaw, .pet = pet, .value = value, .limit = limit};
+    };
+    const auto json = [](Flaw flaw, std::int64_t value, std::int64_t limit, int pet = 0) {
+        return Error{.kind = ErrorKind::BadJson,
+                     .flaw = flaw,
+                     .pet = pet,
+                     .value = value,
+                     .limit = limit,
+                     .detail = "pets[0].fields.Weight"};
+    };
+    struct Case {
+        const char* what;
+        Error error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not found", system(ErrorKind::NotFound), "ファイルを開けません（Input/output error）。"},
+        {"unreadable", system(ErrorKind::Unreadable),
+         "ファイルを開けません（Input/output error）。"},
+        {"not regular", {.kind = ErrorKind::NotRegularFile}, "通常のファイルではありません。"},
+        {"read failed", system(ErrorKind::ReadFailed),
+         "ファイルを読み込めません（Input/output error）。"},
+        {"too large, size known",
+         {.kind = ErrorKind::TooLarge, .value = 70000, .limit = 100},
+         "ファイルが大きすぎます（70000 バイト）。"},
+        {"too large, grew while read",
+         {.kind = ErrorKind::TooLarge, .limit = 100},
+         "ファイルが大きすぎます。"},
+        {"short header", damaged(Flaw::ShortHeader, 0, 2, 5),
+         "ファイルが短すぎます。キャラファイルの見出し（5 バイト）がありません。"},
+        {"no pets", damaged(Flaw::NoPets, 0, 0, 0), "ペットの数が 0 になっています。"},
+        {"too many pets", damaged(Flaw::TooManyPets, 0, 501, 500),
+         "ペットの数が 501 になっています（最大 500）。"},
+        {"short params", damaged(Flaw::ShortParams, 7, 0, 0),
+         "ペット 7 のパラメータの途中でファイルが終わっています。"},
+        {"short image", damaged(Flaw::ShortImage, 8, 0, 0),
+         "ペット 8 の画像データの途中でファイルが終わっています。"},
+        {"image overflow", damaged(Flaw::ImageOverflow, 9, 0, 324),
+         "ペット 9 の画像データが 324 バイトを超えています。"},
+        {"unsupported picture",
+         {.kind = ErrorKind::UnsupportedFormat},
+         "対応していない画像の形式です（読めるのは BMP・PNG・GIF・ICO・JPEG と、"
+         "名前が .mmp で終わる生の画像ファイルです）。"},
+        {"damaged picture", {.kind = ErrorKind::DamagedPicture}, "画像が壊れています。"},
+        {"picture too large",
+         {.kind = ErrorKind::PictureTooLarge, .value = 5600, .limit = 4096},
+         "画像が大きすぎます（幅か高さが 5600 ピクセルあります。4096 ピクセルまでです）。"},
+        {"JSON integer", json(Flaw::NotInteger, 0, 255),
+         "pets[0].fields.Weight: 0〜255 の整数でなければなりません。"},
+        {"JSON hex", json(Flaw::NotHex, 0, 200),
+         "pets[0].fields.Weight: 200 桁の16進の文字列でなければなりません。"},
+        {"JSON bounded array", json(Flaw::NotArray, 0, 3),
+         "pets[0].fields.Weight: 要素 3 個までの配列でなければなりません。"},
+        {"JSON any array", json(Flaw::NotArray, 0, 0),
+         "pets[0].fields.Weight: 配列でなければなりません。"},
+        {"JSON object", json(Flaw::NotObject, 0, 0),
+         "pets[0].fields.Weight: オブジェクトでなければなりません。"},
+        {"JSON frame", json(Flaw::NotFrame, 0, 16),
+         "pets[0].fields.Weight: 16 行の配列でなければなりません。"},
+        {"JSON frame row", json(Flaw::NotFrameRow, 0, 16),
+         "pets[0].fields.Weight: 「#」（黒）と「.」（白）だけの 16 文字でなければなりません。"},
+        {"JSON repeated pet", json(Flaw::RepeatedPet, 0, 0, 2),
+         "pets[0].fields.Weight: ペット 2 がすでに出てきています。"},
+        {"bad name", {.kind = ErrorKind::BadName}, "ファイル名に使えない文字が含まれています。"},
+        {"bad target",
+         {.kind = ErrorKind::BadTarget},
+         "保存先が通常のファイルではありません（フォルダ、デバイス、FIFO など）。"},
+        {"dangling link", system(ErrorKind::DanglingLink),
+         "リンク先のファイルがありません（Input/output error）。"},
+        {"target unknown", system(ErrorKind::TargetUnknown),
+         "保存先を調べられません（Input/output error）。"},
+        {"create", system(ErrorKind::CreateFailed),
+         "保存先のファイルを作れません（Input/output error）。"},
+        {"write", system(ErrorKind::WriteFailed), "書き込みに失敗しました（Input/output error）。"},
+        {"sync", system(ErrorKind::SyncFailed),
+         "ディスクに書き込めませんでした（Input/output error）。"},
+        {"close", system(ErrorKind::CloseFailed),
+         "書き込みを完了できません（Input/output error）。"},
+        {"rename", system(ErrorKind::RenameFailed), "保存を完了できません（Input/output error）。"},
+        {"not confirmed", system(ErrorKind::NotConfirmedOnDisk),
+         "保存しましたが、ディスクに書き込まれたことを確認できません（Input/output error）。"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorText(c.error), QString::fromUtf8(c.text)) << c.what;
+    }
+}
