@@ -1,5 +1,6 @@
 #include "ui/conditions_dialog.h"
 
+#include "data/field_map.h"
 #include "ui/main_window.h"
 #include "ui/num_text.h"
 #include "ui/toolkit/controls.h"
@@ -30,19 +31,6 @@ constexpr int LabelHeight = 255;
 constexpr int Row0 = 240;
 constexpr int Row1 = 600;
 constexpr int Row2 = 960;
-
-enum class Items { PetOrNone, UpTo255, UpTo7, BelowOrAtLeast, OutsideOrBetween };
-
-QStringList itemsOf(Items items, int petCount) {
-    switch (items) {
-    case Items::PetOrNone: return numTexts(0, petCount);
-    case Items::UpTo255: return numTexts(0, 255);
-    case Items::UpTo7: return numTexts(0, 7);
-    case Items::BelowOrAtLeast: return {QStringLiteral("未満"), QStringLiteral("以上")};
-    case Items::OutsideOrBetween: return {QStringLiteral("外"), QStringLiteral("間")};
-    }
-    return {};
-}
 
 // A control inside Frame1(k): a list (no text) or a label. Places are
 // relative to the frame; created in this order, which is also the tab order.
@@ -96,34 +84,30 @@ constexpr std::array<Shift, 4> LastFrameTopRow = {{
 struct Form2::ListKind {
     const char* name;
     std::vector<SelectList*> Form2::*group;
-    Items items;
     int offset;        // in the condition entry
     std::uint8_t mask; // the CondFlags bit of a two-item list; 0 for the others
+
+    // The pet list: the one 16-bit field of an entry.
+    bool word() const { return mask == 0 && condFieldAt(offset)->width == 2; }
 };
 
 std::span<const Form2::ListKind> Form2::lists() {
     static constexpr std::array<ListKind, 15> Lists = {{
-        {"Combo_ShinkaPet", &Form2::Combo_ShinkaPet, Items::PetOrNone, Cond::ShinkaPet, 0},
-        {"Combo_Chinou", &Form2::Combo_Chinou, Items::UpTo255, Cond::Chinou, 0},
-        {"Combo_Kigen", &Form2::Combo_Kigen, Items::UpTo255, Cond::Kigen, 0},
-        {"Combo_WeightMin", &Form2::Combo_WeightMin, Items::UpTo255, Cond::WeightMin, 0},
-        {"Combo_WeightMax", &Form2::Combo_WeightMax, Items::UpTo255, Cond::WeightMax, 0},
-        {"Combo_OnakaMin", &Form2::Combo_OnakaMin, Items::UpTo255, Cond::OnakaMin, 0},
-        {"Combo_OnakaMax", &Form2::Combo_OnakaMax, Items::UpTo255, Cond::OnakaMax, 0},
-        {"Combo_Sick", &Form2::Combo_Sick, Items::UpTo255, Cond::Sick, 0},
-        {"Combo_Unchi", &Form2::Combo_Unchi, Items::UpTo7, Cond::Unchi, 0},
-        {"Combo_ChinouUpDown", &Form2::Combo_ChinouUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
-         CondFlag::Chinou},
-        {"Combo_KigenUpDown", &Form2::Combo_KigenUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
-         CondFlag::Kigen},
-        {"Combo_WeightInOut", &Form2::Combo_WeightInOut, Items::OutsideOrBetween, Cond::CondFlags,
-         CondFlag::Weight},
-        {"Combo_OnakaInOut", &Form2::Combo_OnakaInOut, Items::OutsideOrBetween, Cond::CondFlags,
-         CondFlag::Onaka},
-        {"Combo_SickUpDown", &Form2::Combo_SickUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
-         CondFlag::Sick},
-        {"Combo_UnchiUpDown", &Form2::Combo_UnchiUpDown, Items::BelowOrAtLeast, Cond::CondFlags,
-         CondFlag::Unchi},
+        {"Combo_ShinkaPet", &Form2::Combo_ShinkaPet, Cond::ShinkaPet, 0},
+        {"Combo_Chinou", &Form2::Combo_Chinou, Cond::Chinou, 0},
+        {"Combo_Kigen", &Form2::Combo_Kigen, Cond::Kigen, 0},
+        {"Combo_WeightMin", &Form2::Combo_WeightMin, Cond::WeightMin, 0},
+        {"Combo_WeightMax", &Form2::Combo_WeightMax, Cond::WeightMax, 0},
+        {"Combo_OnakaMin", &Form2::Combo_OnakaMin, Cond::OnakaMin, 0},
+        {"Combo_OnakaMax", &Form2::Combo_OnakaMax, Cond::OnakaMax, 0},
+        {"Combo_Sick", &Form2::Combo_Sick, Cond::Sick, 0},
+        {"Combo_Unchi", &Form2::Combo_Unchi, Cond::Unchi, 0},
+        {"Combo_ChinouUpDown", &Form2::Combo_ChinouUpDown, Cond::CondFlags, CondFlag::Chinou},
+        {"Combo_KigenUpDown", &Form2::Combo_KigenUpDown, Cond::CondFlags, CondFlag::Kigen},
+        {"Combo_WeightInOut", &Form2::Combo_WeightInOut, Cond::CondFlags, CondFlag::Weight},
+        {"Combo_OnakaInOut", &Form2::Combo_OnakaInOut, Cond::CondFlags, CondFlag::Onaka},
+        {"Combo_SickUpDown", &Form2::Combo_SickUpDown, Cond::CondFlags, CondFlag::Sick},
+        {"Combo_UnchiUpDown", &Form2::Combo_UnchiUpDown, Cond::CondFlags, CondFlag::Unchi},
     }};
     return Lists;
 }
@@ -202,7 +186,9 @@ void Form2::load() {
 void Form2::fillLists() {
     for (const ListKind& kind : lists()) {
         // Each list of a kind gets the same entries: build them once.
-        const QStringList items = itemsOf(kind.items, doc_.pets.PetCount);
+        const QStringList items = kind.mask != 0
+                                      ? flagEntries(*condFlagOf(kind.mask))
+                                      : fieldEntries(*condFieldAt(kind.offset), doc_.pets.PetCount);
         for (SelectList* list : this->*kind.group) {
             list->setEntries(items);
         }
@@ -218,7 +204,7 @@ void Form2::ShowConditions() {
         for (const ListKind& kind : lists()) {
             const int at = condField(k, kind.offset);
             int value = WorkParam[static_cast<std::size_t>(at)];
-            if (kind.items == Items::PetOrNone) {
+            if (kind.word()) {
                 value |= WorkParam[static_cast<std::size_t>(at + 1)] << 8;
             } else if (kind.mask != 0) {
                 value = (value & kind.mask) != 0 ? 1 : 0;
@@ -233,7 +219,7 @@ void Form2::onChosen(const ListKind& kind, int k, int index) {
         return;
     }
     const auto at = static_cast<std::size_t>(condField(k, kind.offset));
-    if (kind.items == Items::PetOrNone) {
+    if (kind.word()) {
         WorkParam[at] = static_cast<std::uint8_t>(index % 256);
         WorkParam[at + 1] = static_cast<std::uint8_t>(index / 256);
     } else if (kind.mask != 0) {

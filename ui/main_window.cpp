@@ -359,23 +359,11 @@ void Form1::buildControls() {
 }
 
 void Form1::fillFixedLists() {
-    const QStringList upTo255 = numTexts(0, 255);
-    const QStringList upTo99 = upTo255.mid(0, 100);
-    for (SelectList* l : {Combo_GetChance, Combo_Weight, Combo_ShinkaRitsu1, Combo_ShinkaRitsu2,
-                          Combo_ShinkaRitsu3, Combo_GetRitsu}) {
-        l->setEntries(upTo255);
+    for (const FixedList& f : fixedLists_) {
+        const FieldInfo* field = paramFieldAt(f.field);
+        Q_ASSERT(field);
+        f.list->setEntries(fieldEntries(*field));
     }
-    Combo_Jumyo->setEntries(upTo99);
-    Combo_ShinkaYears->setEntries(upTo99);
-    Combo_GetupHour->setEntries(upTo255.mid(0, 24));
-    Combo_SleepHour->setEntries(upTo255.mid(0, 24));
-    Combo_GetupMin->setEntries(upTo255.mid(0, 60));
-    Combo_SleepMin->setEntries(upTo255.mid(0, 60));
-    QStringList abilities;
-    for (const std::string_view text : NouryokuText) {
-        abilities << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-    Combo_Nouryoku->setEntries(abilities);
 }
 
 void Form1::RebuildPetLists() {

@@ -19,6 +19,34 @@ QStringList numTexts(int from, int to) {
     return list;
 }
 
+namespace {
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+QStringList fieldEntries(const FieldInfo& field, int petCount) {
+    switch (field.range) {
+    case FieldRange::Any: return {};
+    case FieldRange::UpTo:
+        if (!field.itemTexts.empty()) {
+            QStringList words;
+            for (const std::string_view text : field.itemTexts) {
+                words << fromView(text);
+            }
+            return words;
+        }
+        return numTexts(0, field.maxValue);
+    case FieldRange::PetOrNone: return numTexts(0, petCount);
+    case FieldRange::PetChoice: return numTexts(1, petCount);
+    }
+    return {};
+}
+
+QStringList flagEntries(const CondFlagInfo& flag) {
+    return {fromView(flag.itemTexts[0]), fromView(flag.itemTexts[1])};
+}
+
 double leadingNumber(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();

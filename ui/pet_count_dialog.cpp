@@ -1,5 +1,6 @@
 #include "ui/pet_count_dialog.h"
 
+#include "data/field_map.h"
 #include "ui/main_window.h"
 #include "ui/num_text.h"
 #include "ui/toolkit/controls.h"
@@ -12,25 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <array>
 #include <limits>
 
 namespace mokorin::ui {
 
 namespace {
-
-// The nine fields that name a pet or a life stone, in the order they are tested.
-constexpr std::array<int, 9> RefFields = {
-    condField(0, Cond::ShinkaPet),
-    condField(1, Cond::ShinkaPet),
-    condField(2, Cond::ShinkaPet),
-    lsUseField(0),
-    lsUseField(1),
-    lsUseField(2),
-    lsShinkaField(0),
-    lsShinkaField(1),
-    lsShinkaField(2),
-};
 
 // A count in the box: its digits alone, unlike the lists' " 12".
 QString countText(int count) {
@@ -103,9 +90,9 @@ bool Form3::CheckPetRefs() const {
     const PetTable& t = doc_.pets;
     const int count = NewCount;
     for (int pet = 1; pet <= count; ++pet) {
-        for (const int field : RefFields) {
+        for (const PetReference& ref : petReferenceFields()) {
             // Unsigned: a field of 32768 or more is a number above any count.
-            if (t.paramWord(pet, field) > count) {
+            if (t.paramWord(pet, ref.offset) > count) {
                 return false;
             }
         }
