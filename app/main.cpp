@@ -1,4 +1,4 @@
-#include "data/module1.h"
+#include "doc/pet_document.h"
 #include "ui/app_icon.h"
 #include "ui/japanese_translation.h"
 #include "ui/main_window.h"
@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     mokorin::ui::installJapaneseTranslation(app);
 
     mokorin::ui::QtUserDialogs dialogs;
-    mokorin::ui::Form1 window(mokorin::module1(), dialogs);
+    mokorin::PetDocument doc;
+    mokorin::ui::Form1 window(doc, dialogs);
     window.show();
     return QApplication::exec();
 }

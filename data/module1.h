@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide document: the pet table and the two remembered paths.
-// Every window reads and writes it directly; there is one per process.
+// What the editor keeps: the pet table and the two remembered paths. The
+// document (doc/pet_document.h) owns the one instance and is its only writer.
 
 #include "data/pet_table.h"
 
@@ -13,7 +13,5 @@ struct Module1 {
     std::string SelPath;  // path returned by the latest file dialog ("" = none)
     std::string DataPath; // character file last read; target of overwrite save
 };
-
-Module1& module1();
 
 } // namespace mokorin

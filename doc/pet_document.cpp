@@ -1,6 +1,8 @@
 #include "doc/pet_document.h"
 
 #include "data/chara_file.h"
+#include "io/chara_file_io.h"
+#include "io/file_io.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -49,9 +51,7 @@ class PetDocument::Step : public QUndoCommand {
 PetDocument::PetDocument(QObject* parent)
     : QObject(parent), data_(std::make_unique<Module1>()),
       history_(std::make_unique<QUndoStack>()) {
-    InitPets(data_->pets);
-    data_->pets.PetCount = 1;
-    data_->pets.CurPet = 1;
+    data_->pets = *makeStartupTable();
 }
 
 PetDocument::~PetDocument() = default;
@@ -70,7 +70,12 @@ void PetDocument::editBytes(Area area, int pet, int offset, const std::uint8_t* 
         }
     }
     if (changes.empty()) {
-        return; // a write-back of what is shown: no step, no signal
+        // A write-back of what is shown: no step, no signal. A whole block
+        // is a commit, which views show again all the same.
+        if (area == Area::Param && n == ParamBytes) {
+            emit paramsChanged(pet);
+        }
+        return;
     }
     changes.shrink_to_fit();
     for (const ByteChange& c : changes) {
@@ -170,6 +175,23 @@ void PetDocument::replaceTable(const PetTable& table, const std::string& dataPat
     data_->DataPath = dataPath;
     history_->clear();
     emit tableReplaced();
+}
+
+Result<void> PetDocument::open(const QString& path) {
+    // Read into a copy: rows and image bytes a file does not cover keep what
+    // the table holds.
+    auto loaded = std::make_unique<PetTable>(data_->pets);
+    if (Result<void> read = LoadCharaFile(path, *loaded, FileKinds::RegularOnly); !read) {
+        return read;
+    }
+    replaceTable(*loaded, path.toStdString());
+    return {};
+}
+
+Result<void> PetDocument::save(const QString& path) {
+    const std::vector<std::uint8_t> bytes = encodeForSave();
+    return saveFileAtomically(path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<qsizetype>(bytes.size())));
 }
 
 std::vector<std::uint8_t> PetDocument::encodeForSave() {

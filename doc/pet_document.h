@@ -6,6 +6,7 @@
 
 #include "data/module1.h"
 #include "data/pet_table.h"
+#include "data/result.h"
 
 #include <QObject>
 #include <QString>
@@ -37,7 +38,9 @@ class PetDocument : public QObject {
     // Edits. `what` names the step in the undo menu ("体重").
     void setParamByte(int pet, int offset, std::uint8_t value, const QString& what);
     void setParamWord(int pet, int offset, std::uint16_t value, const QString& what);
-    // The whole block as one step; only the bytes that differ are kept.
+    // The whole block as one step; only the bytes that differ are kept. Sends
+    // paramsChanged even when no byte differs: a committed block is shown
+    // again.
     void setParamBlock(int pet, const ParamBlock& block, const QString& what);
     void setFrame(int pet, int slot, const FrameData& frame, const QString& what);
     // Emits countChanged even when the count stays: accepting a count always
@@ -50,10 +53,17 @@ class PetDocument : public QObject {
     void writePetNo(int pet);
     void setSelPath(const std::string& path) { data_->SelPath = path; }
     void setDataPath(const std::string& path) { data_->DataPath = path; }
+    // Reads a character file (regular files only). On success the table is
+    // replaced, `path` becomes the overwrite target and the history starts
+    // afresh; a damaged or unreadable file changes nothing.
+    Result<void> open(const QString& path);
     // After a good read: the new table, its path; the history starts afresh.
     void replaceTable(const PetTable& table, const std::string& dataPath);
-    // Saving stores each pet's record length in its block (the file's own
-    // rule); nothing else changes and the history stays.
+    // Writes pets 1..PetCount to `path`; the previous file survives any
+    // failure but NotConfirmedOnDisk. Stores each pet's record length in its
+    // block (the file's own rule); the history stays.
+    Result<void> save(const QString& path);
+    // The file's bytes, storing the record lengths as save() does.
     std::vector<std::uint8_t> encodeForSave();
 
     QUndoStack& history() { return *history_; }

@@ -16,14 +16,6 @@ Result<void> LoadCharaFile(const QString& path, PetTable& table, FileKinds kinds
     return DecodeCharaFile(bytes, table);
 }
 
-Result<void> ReadCharaFileFrom(const QString& path, Module1& doc) {
-    Result<void> loaded = LoadCharaFile(path, doc.pets, FileKinds::RegularOnly);
-    if (loaded) {
-        doc.DataPath = path.toStdString();
-    }
-    return loaded;
-}
-
 Result<void> WriteCharaFile(const QString& path, PetTable& table) {
     const std::vector<std::uint8_t> bytes = EncodeCharaFile(table);
     return saveFileAtomically(path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),

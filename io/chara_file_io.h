@@ -1,7 +1,6 @@
 #pragma once
 // Character files on disk.
 
-#include "data/module1.h"
 #include "data/pet_table.h"
 #include "data/result.h"
 #include "io/file_io.h"
@@ -17,11 +16,6 @@ inline constexpr qint64 MaxCharaFileBytes = 5 + qint64{MaxPet} * (100 + 65535);
 // unchanged.
 Result<void> LoadCharaFile(const QString& path, PetTable& table,
                            FileKinds kinds = FileKinds::AnyReadable);
-
-// Reads `path` into the process-wide table; DataPath becomes `path` only when
-// the whole file was read, so an overwrite save never targets a file that
-// could not be read. Only regular files are read.
-Result<void> ReadCharaFileFrom(const QString& path, Module1& doc = module1());
 
 // Packs and writes pets 1..PetCount to `path` (storing each RecLen in the
 // table). The previous file survives any failure but NotConfirmedOnDisk.

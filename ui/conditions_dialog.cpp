@@ -1,7 +1,7 @@
 #include "ui/conditions_dialog.h"
 
 #include "data/field_map.h"
-#include "ui/main_window.h"
+#include "doc/pet_document.h"
 #include "ui/num_text.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
@@ -10,7 +10,6 @@
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -112,9 +111,9 @@ std::span<const Form2::ListKind> Form2::lists() {
     return Lists;
 }
 
-Form2::Form2(Form1& main, Module1& doc) : QWidget(&main, OwnedWindow), main_(main), doc_(doc) {
+Form2::Form2(QWidget& main, PetDocument& doc, std::function<void()> giveBack)
+    : SecondaryWindow(main, std::move(giveBack)), doc_(doc) {
     setObjectName(QStringLiteral("Form2"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("進化条件設定"), ClientWidth, ClientHeight);
 
     for (int k = 0; k < ConditionCount; ++k) {
@@ -177,7 +176,7 @@ void Form2::buildEntry(int k) {
 void Form2::load() {
     centreOnScreen(this);
     fillLists();
-    WorkParam = doc_.pets.PetParam[static_cast<std::size_t>(doc_.pets.CurPet)];
+    WorkParam = doc_.pets().PetParam[static_cast<std::size_t>(doc_.currentPet())];
     ShowConditions();
     show();
     Command1->setFocus();
@@ -188,7 +187,7 @@ void Form2::fillLists() {
         // Each list of a kind gets the same entries: build them once.
         const QStringList items = kind.mask != 0
                                       ? flagEntries(*condFlagOf(kind.mask))
-                                      : fieldEntries(*condFieldAt(kind.offset), doc_.pets.PetCount);
+                                      : fieldEntries(*condFieldAt(kind.offset), doc_.petCount());
         for (SelectList* list : this->*kind.group) {
             list->setEntries(items);
         }
@@ -232,26 +231,15 @@ void Form2::onChosen(const ListKind& kind, int k, int index) {
 }
 
 void Form2::onCommit() {
-    // The whole block: bytes the dialog does not show go back as loaded.
-    doc_.pets.PetParam[static_cast<std::size_t>(doc_.pets.CurPet)] = WorkParam;
-    main_.setEnabled(true);
-    main_.ShowPet();
-    main_.enableAndFocusPetNumber();
-    close();
+    const int pet = doc_.currentPet();
+    close(); // gives the main window back first, as a cancel would
+    // The whole block, one step: bytes the dialog does not show go back as
+    // loaded.
+    doc_.setParamBlock(pet, WorkParam, QStringLiteral("進化条件"));
 }
 
 void Form2::onCancel() {
-    main_.enableAndFocusPetNumber();
     close();
-}
-
-void Form2::closeEvent(QCloseEvent* event) {
-    if (!mayClose(this)) {
-        event->ignore();
-        return;
-    }
-    main_.enableAndFocusPetNumber();
-    event->accept();
 }
 
 } // namespace mokorin::ui

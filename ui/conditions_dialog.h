@@ -2,9 +2,8 @@
 // The evolution conditions dialog (Form2): edits the three evolution
 // conditions of the current pet on a private copy of its parameter block.
 
-#include "data/module1.h"
-
-#include <QWidget>
+#include "data/pet_table.h"
+#include "ui/toolkit/secondary_window.h"
 
 #include <span>
 #include <vector>
@@ -13,16 +12,20 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace mokorin {
+class PetDocument;
+}
+
 namespace mokorin::ui {
 
-class Form1;
 class SelectList;
 
-class Form2 : public QWidget {
+class Form2 : public SecondaryWindow {
     Q_OBJECT
   public:
-    // A window of its own above `main`; it deletes itself when closed.
-    Form2(Form1& main, Module1& doc);
+    // A window of its own above `main`; it deletes itself when closed and
+    // then runs `giveBack`.
+    Form2(QWidget& main, PetDocument& doc, std::function<void()> giveBack);
     // Centres, fills the lists, copies the pet's block, shows the
     // conditions, becomes visible with the focus on "設定する".
     void load();
@@ -32,9 +35,6 @@ class Form2 : public QWidget {
 
     // The copy being edited; the pet table is untouched until the commit.
     const ParamBlock& workParam() const { return WorkParam; }
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     // One of the fifteen lists of a condition entry: its group, its place
@@ -49,8 +49,7 @@ class Form2 : public QWidget {
     void onCommit();
     void onCancel();
 
-    Form1& main_;
-    Module1& doc_;
+    PetDocument& doc_;
     ParamBlock WorkParam{};
 
     std::vector<QGroupBox*> Frame1;

@@ -1,10 +1,12 @@
 #include "ui/main_window.h"
 
 #include "data/field_map.h"
+#include "doc/pet_document.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
 #include "io/chara_file_io.h"
 #include "io/error_text.h"
+#include "io/file_io.h"
 #include "ui/about_window.h"
 #include "ui/conditions_dialog.h"
 #include "ui/num_text.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <array>
@@ -85,7 +88,7 @@ void makeLine(QWidget* parent, const char* name, int top) {
 
 } // namespace
 
-Form1::Form1(Module1& doc, UserDialogs& dialogs, QWidget* parent)
+Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), doc_(doc), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     buildMenus();
@@ -93,18 +96,55 @@ Form1::Form1(Module1& doc, UserDialogs& dialogs, QWidget* parent)
     setUpWindow(this, QStringLiteral("もこりんキャラ作成ツール"), ClientWidth, ClientHeight);
     resize(width(), height() + menuBar()->sizeHint().height());
 
-    // Start-up.
-    InitPets(doc_.pets);
-    doc_.DataPath.clear();
+    // Start-up: the document is new (one pet, every row's defaults).
     fillFixedLists();
-    doc_.pets.PetCount = 1;
+    RebuildPetLists();
+    makeFirstPetCurrent();
+
+    connect(&doc_, &PetDocument::paramsChanged, this, &Form1::onDocParams);
+    connect(&doc_, &PetDocument::frameChanged, this, &Form1::onDocFrame);
+    connect(&doc_, &PetDocument::countChanged, this, &Form1::onDocCount);
+    connect(&doc_, &PetDocument::tableReplaced, this, &Form1::onDocTable);
+    connect(&doc_, &PetDocument::currentPetChanged, this, &Form1::onDocCurrentPet);
+}
+
+void Form1::makeFirstPetCurrent() {
+    ownChange([&] { doc_.setCurrentPet(1); });
+    Combo_Petnum->select(0); // runs the pet number handler: PetNo, ShowPet, focus
+}
+
+// The document tells every view what changed; what this window changed
+// itself it has already shown.
+void Form1::onDocParams(int pet) {
+    if (ownChanges_ == 0 && pet == doc_.currentPet()) {
+        ShowPet();
+    }
+}
+
+void Form1::onDocFrame(int pet, int slot) {
+    if (ownChanges_ == 0 && pet == doc_.currentPet()) {
+        Image_Pet[static_cast<std::size_t>(slot)]->setPicture(
+            RenderFrame(Picture1, doc_.pets().PetImage[static_cast<std::size_t>(pet)], slot));
+    }
+}
+
+void Form1::onDocCount() {
+    // Also when the count stayed: the lists are refilled and pet 1 shown.
     RebuildPetLists();
     makeFirstPetCurrent();
 }
 
-void Form1::makeFirstPetCurrent() {
-    doc_.pets.CurPet = 1;
-    Combo_Petnum->select(0); // runs the pet number handler: PetNo, ShowPet, focus
+void Form1::onDocTable() {
+    RebuildPetLists();
+    ownChange([&] { doc_.setCurrentPet(1); });
+    ShowPet();
+    showAndFocusPetNumber();
+}
+
+void Form1::onDocCurrentPet(int pet) {
+    if (ownChanges_ == 0) {
+        Combo_Petnum->select(pet - 1); // a move, as if the user had chosen it
+    }
 }
 
 void Form1::enableAndFocusPetNumber() {
@@ -115,17 +155,22 @@ void Form1::enableAndFocusPetNumber() {
 
 void Form1::openConditionsDialog() {
     setEnabled(false);
-    (new Form2(*this, doc_))->load();
+    (new Form2(*this, doc_, [this] { enableAndFocusPetNumber(); }))->load();
 }
 
 void Form1::openPetCountDialog() {
     setEnabled(false);
-    (new Form3(*this, doc_))->load();
+    (new Form3(*this, doc_, [this] { enableAndFocusPetNumber(); }))->load();
 }
 
 void Form1::openPreviewWindow() {
     setEnabled(false);
-    (new Form4(*this))->load();
+    // The preview shows what the cells show at each tick, an imported picture
+    // not yet redrawn from the frame included.
+    const auto cellPicture = [this](int slot) {
+        return Image_Pet[static_cast<std::size_t>(slot)]->picture();
+    };
+    (new Form4(*this, cellPicture, [this] { enableAndFocusPetNumber(); }))->load();
 }
 
 void Form1::openAboutWindow() {
@@ -144,6 +189,19 @@ void Form1::buildMenus() {
     mnupetmax = mnuFile->addAction(QStringLiteral("ペットの総数の変更(&Q)"));
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("終了(&X)"));
+    auto* mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = mnuEdit->addAction(QString());
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = mnuEdit->addAction(QString());
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    QUndoStack& history = doc_.history();
+    connect(mnuUndo, &QAction::triggered, &history, &QUndoStack::undo);
+    connect(mnuRedo, &QAction::triggered, &history, &QUndoStack::redo);
+    connect(&history, &QUndoStack::indexChanged, this, &Form1::updateUndoItems);
+    connect(&history, &QUndoStack::cleanChanged, this, &Form1::updateUndoItems);
+    updateUndoItems();
     auto* mnuAnime = menuBar()->addMenu(QStringLiteral("ｱﾆﾒﾁｪｯｸ"));
     mnuAnime->setObjectName(QStringLiteral("mnuAnime"));
     mnuView = mnuAnime->addAction(QStringLiteral("ｱﾆﾒｰｼｮﾝ表示"));
@@ -151,7 +209,9 @@ void Form1::buildMenus() {
     mnuV->setObjectName(QStringLiteral("mnuV"));
     mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
 
-    const std::array<std::pair<QAction*, const char*>, 7> names = {{
+    const std::array<std::pair<QAction*, const char*>, 9> names = {{
+        {mnuUndo, "mnuUndo"},
+        {mnuRedo, "mnuRedo"},
         {mnuOpen, "mnuOpen"},
         {mnuOsave, "mnuOsave"},
         {mnusave, "mnusave"},
@@ -170,6 +230,18 @@ void Form1::buildMenus() {
     connect(mnupetmax, &QAction::triggered, this, &Form1::openPetCountDialog);
     connect(mnuView, &QAction::triggered, this, &Form1::openPreviewWindow);
     connect(mnuVersion, &QAction::triggered, this, &Form1::openAboutWindow);
+}
+
+void Form1::updateUndoItems() {
+    // "元に戻す(&U): 体重": the item names the step it undoes.
+    const auto caption = [](const QString& base, const QString& step) {
+        return step.isEmpty() ? base : base + QStringLiteral(": ") + step;
+    };
+    const QUndoStack& history = doc_.history();
+    mnuUndo->setText(caption(QStringLiteral("元に戻す(&U)"), history.undoText()));
+    mnuUndo->setEnabled(history.canUndo());
+    mnuRedo->setText(caption(QStringLiteral("やり直し(&R)"), history.redoText()));
+    mnuRedo->setEnabled(history.canRedo());
 }
 
 void Form1::buildControls() {
@@ -323,26 +395,25 @@ void Form1::buildControls() {
     Combo_Nouryoku = makeList(Frame8, QStringLiteral("Combo_Nouryoku"), 600, 600, 2415, 315);
 
     fixedLists_ = {
-        {Combo_Weight, Field::Weight},
-        {Combo_GetupHour, Field::GetupHour},
-        {Combo_GetupMin, Field::GetupMin},
-        {Combo_SleepHour, Field::SleepHour},
-        {Combo_SleepMin, Field::SleepMin},
-        {Combo_GetRitsu, Field::GetRitsu},
-        {Combo_ShinkaYears, Field::ShinkaYears},
-        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1},
-        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2},
-        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3},
-        {Combo_Jumyo, Field::Jumyo},
-        {Combo_GetChance, Field::GetChance},
-        {Combo_Nouryoku, Field::Nouryoku},
+        {Combo_Weight, Field::Weight, QStringLiteral("体重")},
+        {Combo_GetupHour, Field::GetupHour, QStringLiteral("起きる時間（時）")},
+        {Combo_GetupMin, Field::GetupMin, QStringLiteral("起きる時間（分）")},
+        {Combo_SleepHour, Field::SleepHour, QStringLiteral("寝る時間（時）")},
+        {Combo_SleepMin, Field::SleepMin, QStringLiteral("寝る時間（分）")},
+        {Combo_GetRitsu, Field::GetRitsu, QStringLiteral("捕まる確率")},
+        {Combo_ShinkaYears, Field::ShinkaYears, QStringLiteral("進化年齢")},
+        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1, QStringLiteral("進化のしやすさ（前）")},
+        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2, QStringLiteral("進化のしやすさ（進化の年齢）")},
+        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3, QStringLiteral("進化のしやすさ（後）")},
+        {Combo_Jumyo, Field::Jumyo, QStringLiteral("寿命")},
+        {Combo_GetChance, Field::GetChance, QStringLiteral("ゲットチャンス")},
+        {Combo_Nouryoku, Field::Nouryoku, QStringLiteral("能力")},
     };
 
     connect(Combo_Petnum, &SelectList::selectionChanged, this, &Form1::onPetNumber);
     for (const FixedList& f : fixedLists_) {
-        const int field = f.field;
         connect(f.list, &SelectList::selectionChanged, this,
-                [this, field](int index) { onFixedList(field, index); });
+                [this, &f](int index) { onFixedList(f, index); });
     }
     connectIndexed(Combo_ShinkaType, &SelectList::selectionChanged, this, &Form1::onShinkaType);
     connectIndexed(Combo_LSUse, &SelectList::selectionChanged, this, &Form1::onLSUse);
@@ -367,7 +438,7 @@ void Form1::fillFixedLists() {
 }
 
 void Form1::RebuildPetLists() {
-    const int n = doc_.pets.PetCount;
+    const int n = doc_.petCount();
     const QStringList withZero = numTexts(0, n);
     const QStringList pets = withZero.mid(1);
     Combo_Petnum->setEntries(pets);
@@ -381,7 +452,7 @@ void Form1::RebuildPetLists() {
 }
 
 void Form1::ShowPet() {
-    PetTable& t = doc_.pets;
+    const PetTable& t = doc_.pets();
     // Values a list cannot show (possible only from a file) show no
     // selection, and the stored byte keeps its value.
     Combo_Petnum->select(t.CurPet - 1);
@@ -420,75 +491,90 @@ void Form1::onPetNumber(int index) {
     if (index < 0) {
         return;
     }
-    PetTable& t = doc_.pets;
-    t.CurPet = static_cast<std::int16_t>(index + 1);
-    t.setParamWord(t.CurPet, Field::PetNo, static_cast<std::uint16_t>(t.CurPet));
+    ownChange([&] {
+        doc_.setCurrentPet(index + 1);
+        doc_.writePetNo(index + 1);
+    });
     ShowPet();
     showAndFocusPetNumber();
 }
 
-void Form1::onFixedList(int field, int index) {
+void Form1::onFixedList(const FixedList& list, int index) {
     if (index >= 0) {
-        doc_.pets.setParamByte(doc_.pets.CurPet, field, static_cast<std::uint8_t>(index));
+        ownChange([&] {
+            doc_.setParamByte(doc_.currentPet(), list.field, static_cast<std::uint8_t>(index),
+                              list.what);
+        });
     }
 }
 
 void Form1::onShinkaType(int k, int index) {
     if (index >= 0) {
-        doc_.pets.setParamWord(doc_.pets.CurPet, condField(k, Cond::ShinkaPet),
-                               static_cast<std::uint16_t>(index));
+        ownChange([&] {
+            doc_.setParamWord(doc_.currentPet(), condField(k, Cond::ShinkaPet),
+                              static_cast<std::uint16_t>(index),
+                              QStringLiteral("進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
+        });
     }
 }
 
 void Form1::onLSUse(int k, int index) {
     if (index >= 0) {
-        doc_.pets.setParamWord(doc_.pets.CurPet, lsUseField(k),
-                               static_cast<std::uint16_t>(index + 1));
+        ownChange([&] {
+            doc_.setParamWord(doc_.currentPet(), lsUseField(k),
+                              static_cast<std::uint16_t>(index + 1),
+                              QStringLiteral("使用ライフストーン番号 %1").arg(k + 1));
+        });
     }
 }
 
 void Form1::onLSShinka(int k, int index) {
     if (index >= 0) {
-        doc_.pets.setParamWord(doc_.pets.CurPet, lsShinkaField(k),
-                               static_cast<std::uint16_t>(index + 1));
+        ownChange([&] {
+            doc_.setParamWord(doc_.currentPet(), lsShinkaField(k),
+                              static_cast<std::uint16_t>(index + 1),
+                              QStringLiteral("ライフストーンで進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
+        });
     }
 }
 
 void Form1::onCheck(int k, bool checked) {
-    PetTable& t = doc_.pets;
+    const int pet = doc_.currentPet();
     const std::uint8_t w = placeBit(k);
     const std::uint8_t kept =
-        t.paramByte(t.CurPet, Field::GetPlace) & static_cast<std::uint8_t>(~w);
-    t.setParamByte(t.CurPet, Field::GetPlace, static_cast<std::uint8_t>(kept | (checked ? w : 0)));
+        doc_.pets().paramByte(pet, Field::GetPlace) & static_cast<std::uint8_t>(~w);
+    ownChange([&] {
+        doc_.setParamByte(
+            pet, Field::GetPlace, static_cast<std::uint8_t>(kept | (checked ? w : 0)),
+            QStringLiteral("捕まる島の場所（%1）").arg(Check[static_cast<std::size_t>(k)]->text()));
+    });
+}
+
+void Form1::moveTo(int pet) {
+    ownChange([&] { doc_.setCurrentPet(pet); });
+    ShowPet();
+    showAndFocusPetNumber();
 }
 
 void Form1::onPrevious() {
-    PetTable& t = doc_.pets;
-    if (t.CurPet >= 2) {
-        --t.CurPet;
-        ShowPet();
-        showAndFocusPetNumber();
+    if (doc_.currentPet() >= 2) {
+        moveTo(doc_.currentPet() - 1);
     }
 }
 
 void Form1::onNext() {
-    PetTable& t = doc_.pets;
-    if (t.CurPet < t.PetCount) {
-        ++t.CurPet;
-        ShowPet();
-        showAndFocusPetNumber();
+    if (doc_.currentPet() < doc_.petCount()) {
+        moveTo(doc_.currentPet() + 1);
     }
 }
 
 void Form1::goToPetShownIn(const SelectList* list) {
     // Follows the list's text; with no selection there is nothing to follow.
     const double n = leadingNumber(list->shownText());
-    if (n < 1 || n > doc_.pets.PetCount) {
+    if (n < 1 || n > doc_.petCount()) {
         return;
     }
-    doc_.pets.CurPet = static_cast<std::int16_t>(n);
-    ShowPet();
-    showAndFocusPetNumber();
+    moveTo(static_cast<int>(n));
 }
 
 void Form1::onGoShinkaType(int k) {
@@ -499,28 +585,41 @@ void Form1::onGoLSShinka(int k) {
 }
 
 void Form1::onFrameCellClicked(int slot) {
-    doc_.SelPath.clear();
+    doc_.setSelPath({});
     const auto path = dialogs_.openFile(this, FilterPictures);
     if (!path) {
         return;
     }
-    doc_.SelPath = path->toStdString();
+    doc_.setSelPath(path->toStdString());
     if (!LoadPictureFile(*path, Picture1, FileKinds::RegularOnly)) {
-        doc_.SelPath.clear(); // unreadable pictures are ignored without a message
+        doc_.setSelPath({}); // unreadable pictures are ignored without a message
         return;
     }
-    StoreFrame(Picture1, doc_.pets.PetImage[doc_.pets.CurPet], slot);
+    const int pet = doc_.currentPet();
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    StoreFrame(Picture1, image, slot);
+    FrameData frame;
+    std::copy_n(image.begin() + frameOffset(slot), FrameBytes, frame.begin());
+    const std::string_view caption = FrameCaption[static_cast<std::size_t>(slot)];
+    ownChange([&] {
+        doc_.setFrame(
+            pet, slot, frame,
+            QStringLiteral("画像の取り込み（%1）")
+                .arg(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))));
+    });
+    // The cell shows the picture as read until the pet is shown again.
     Image_Pet[static_cast<std::size_t>(slot)]->setPicture(Picture1.image());
 }
 
 bool Form1::ReadCharaFile() {
-    doc_.SelPath.clear();
+    doc_.setSelPath({});
     const auto path = dialogs_.openFile(this, FilterCharaFiles);
     if (!path) {
         return false;
     }
-    doc_.SelPath = path->toStdString();
-    if (const Result<void> read = ReadCharaFileFrom(*path, doc_); !read) {
+    doc_.setSelPath(path->toStdString());
+    // On success the window follows the document: lists refilled, pet 1.
+    if (const Result<void> read = doc_.open(*path); !read) {
         dialogs_.showError(this, QStringLiteral("ファイル「%1」を開けませんでした。\n%2")
                                      .arg(QFileInfo(*path).fileName(), errorText(read.error())));
         return false;
@@ -529,17 +628,13 @@ bool Form1::ReadCharaFile() {
 }
 
 void Form1::onOpen() {
-    if (!ReadCharaFile()) {
-        return;
-    }
-    RebuildPetLists();
-    doc_.pets.CurPet = 1;
-    ShowPet();
-    showAndFocusPetNumber();
+    (void)ReadCharaFile();
 }
 
 void Form1::saveTo(const QString& path) {
-    const Result<void> saved = WriteCharaFile(path, doc_.pets);
+    std::optional<Result<void>> result;
+    ownChange([&] { result = doc_.save(path); }); // record lengths: nothing to show
+    const Result<void>& saved = *result;
     if (saved) {
         return;
     }
@@ -556,20 +651,20 @@ void Form1::saveTo(const QString& path) {
 
 void Form1::onSaveAs() {
     const auto path =
-        dialogs_.saveFile(this, FilterCharaFiles, QString::fromStdString(doc_.DataPath));
+        dialogs_.saveFile(this, FilterCharaFiles, QString::fromStdString(doc_.dataPath()));
     if (!path) {
         return;
     }
-    doc_.SelPath = path->toStdString();
+    doc_.setSelPath(path->toStdString());
     saveTo(*path);
 }
 
 void Form1::onOverwriteSave() {
-    if (doc_.DataPath.empty()) {
+    if (doc_.dataPath().empty()) {
         onSaveAs();
         return;
     }
-    saveTo(QString::fromStdString(doc_.DataPath));
+    saveTo(QString::fromStdString(doc_.dataPath()));
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

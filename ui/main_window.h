@@ -1,8 +1,9 @@
 #pragma once
 // The main editor window (Form1): one pet at a time, every field written
-// into the pet table the moment its control changes.
+// into the document the moment its control changes; it follows the
+// document's signals for changes made elsewhere (other windows, undo).
 
-#include "data/module1.h"
+#include "data/pet_table.h"
 #include "frames/work_picture.h"
 
 #include <QMainWindow>
@@ -13,6 +14,10 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
+
+namespace mokorin {
+class PetDocument;
+}
 
 namespace mokorin::ui {
 
@@ -25,7 +30,8 @@ class Form1 : public QMainWindow {
   public:
     // Runs the start-up step: defaults for every pet, lists filled, pet 1
     // shown with the focus on the pet number.
-    Form1(Module1& doc, UserDialogs& dialogs, QWidget* parent = nullptr);
+    // `doc` must be new (in its start-up state).
+    Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Sets every control from the current pet and draws its nine frames.
@@ -41,7 +47,7 @@ class Form1 : public QMainWindow {
     // list's own handler.
     void makeFirstPetCurrent();
 
-    Module1& document() { return doc_; }
+    PetDocument& document() { return doc_; }
     SelectList* petNumberList() const { return Combo_Petnum; }
     const PictureCell* frameCell(int slot) const {
         return Image_Pet[static_cast<std::size_t>(slot)];
@@ -54,6 +60,8 @@ class Form1 : public QMainWindow {
     QAction* mnuExit = nullptr;
     QAction* mnuView = nullptr;
     QAction* mnuVersion = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
     QPushButton* Command1 = nullptr; // 条件設定
 
   protected:
@@ -63,15 +71,30 @@ class Form1 : public QMainWindow {
     struct FixedList {
         SelectList* list;
         int field;
+        QString what; // names the step in the undo menu
     };
 
     void buildControls();
     void buildMenus();
+    void updateUndoItems();
+
+    // Runs `change` on the document as this window's own: the signals it
+    // sends are not shown again.
+    template <typename F> void ownChange(F&& change) {
+        ++ownChanges_;
+        change();
+        --ownChanges_;
+    }
+    void onDocParams(int pet);
+    void onDocFrame(int pet, int slot);
+    void onDocCount();
+    void onDocTable();
+    void onDocCurrentPet(int pet);
     void fillFixedLists();
 
     // Handlers
     void onPetNumber(int index);
-    void onFixedList(int field, int index);
+    void onFixedList(const FixedList& list, int index);
     void onShinkaType(int k, int index);
     void onLSUse(int k, int index);
     void onLSShinka(int k, int index);
@@ -81,6 +104,7 @@ class Form1 : public QMainWindow {
     void onGoShinkaType(int k);
     void onGoLSShinka(int k);
     void goToPetShownIn(const SelectList* list);
+    void moveTo(int pet);
     void onFrameCellClicked(int slot);
     void onOpen();
     void onOverwriteSave();
@@ -94,7 +118,8 @@ class Form1 : public QMainWindow {
     bool ReadCharaFile();
     void saveTo(const QString& path);
 
-    Module1& doc_;
+    PetDocument& doc_;
+    int ownChanges_ = 0;
     UserDialogs& dialogs_;
     WorkPicture Picture1;
 

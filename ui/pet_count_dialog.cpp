@@ -1,14 +1,13 @@
 #include "ui/pet_count_dialog.h"
 
 #include "data/field_map.h"
-#include "ui/main_window.h"
+#include "doc/pet_document.h"
 #include "ui/num_text.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,9 +34,9 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int l, int t, int w, int
 
 } // namespace
 
-Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, OwnedWindow), main_(main), doc_(doc) {
+Form3::Form3(QWidget& main, PetDocument& doc, std::function<void()> giveBack)
+    : SecondaryWindow(main, std::move(giveBack)), doc_(doc) {
     setObjectName(QStringLiteral("Form3"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("ﾍﾟｯﾄ総数変更"), 2250, 825);
 
     Label1 = makeLabel(this, QStringLiteral("ペットの総数"), 240, 150, 1095, 255);
@@ -59,7 +58,7 @@ Form3::Form3(Form1& main, Module1& doc) : QWidget(&main, OwnedWindow), main_(mai
 
 void Form3::load() {
     centreOnScreen(this);
-    NewCount = doc_.pets.PetCount;
+    NewCount = static_cast<std::int16_t>(doc_.petCount());
     setCountText(NewCount);
     show();
     Text1->setFocus();
@@ -70,7 +69,7 @@ void Form3::setCountText(int count) {
 }
 
 void Form3::onTextChange(const QString& text) {
-    const std::int16_t current = doc_.pets.PetCount;
+    const auto current = static_cast<std::int16_t>(doc_.petCount());
     const double n = roundHalfEven(leadingNumber(text));
     if (n > MaxPet) {
         // The table has room for MaxPet pets; any larger number, however
@@ -87,7 +86,7 @@ void Form3::onTextChange(const QString& text) {
 }
 
 bool Form3::CheckPetRefs() const {
-    const PetTable& t = doc_.pets;
+    const PetTable& t = doc_.pets();
     const int count = NewCount;
     for (int pet = 1; pet <= count; ++pet) {
         for (const PetReference& ref : petReferenceFields()) {
@@ -101,24 +100,19 @@ bool Form3::CheckPetRefs() const {
 }
 
 void Form3::onChange() {
-    PetTable& t = doc_.pets;
     if (!CheckPetRefs()) {
         setEnabled(false);
         (new Form5(*this))->load();
-        NewCount = t.PetCount;
-        setCountText(t.PetCount);
+        NewCount = static_cast<std::int16_t>(doc_.petCount());
+        setCountText(NewCount);
         return;
     }
-    t.PetCount = NewCount;
-    main_.enableAndFocusPetNumber();
     close();
     // Also when the count is unchanged: the lists are refilled and pet 1 shown.
-    main_.RebuildPetLists();
-    main_.makeFirstPetCurrent();
+    doc_.setPetCount(NewCount, QStringLiteral("ペットの総数"));
 }
 
 void Form3::onCancel() {
-    main_.enableAndFocusPetNumber();
     close();
 }
 
@@ -128,18 +122,9 @@ void Form3::enableAndFocusText() {
     Text1->setFocus();
 }
 
-void Form3::closeEvent(QCloseEvent* event) {
-    if (!mayClose(this)) {
-        event->ignore();
-        return;
-    }
-    main_.enableAndFocusPetNumber();
-    event->accept();
-}
-
-Form5::Form5(Form3& owner) : QWidget(&owner, OwnedWindow), owner_(owner) {
+// "OK" and the close box alike give the count dialog back.
+Form5::Form5(Form3& owner) : SecondaryWindow(owner, [&owner] { owner.enableAndFocusText(); }) {
     setObjectName(QStringLiteral("Form5"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("総数指定ｴﾗｰ"), 4110, 1095);
 
     Label1 = makeLabel(this, PetCountRefusal, 128, 75, 3855, 495);
@@ -152,16 +137,6 @@ Form5::Form5(Form3& owner) : QWidget(&owner, OwnedWindow), owner_(owner) {
 void Form5::load() {
     centreOnScreen(this);
     show();
-}
-
-void Form5::closeEvent(QCloseEvent* event) {
-    if (!mayClose(this)) {
-        event->ignore();
-        return;
-    }
-    // "OK" and the close box alike give the count dialog back.
-    owner_.enableAndFocusText();
-    event->accept();
 }
 
 } // namespace mokorin::ui

@@ -1,10 +1,9 @@
 #pragma once
 // The pet count dialog (Form3) and its error window (Form5).
 
-#include "data/module1.h"
+#include "ui/toolkit/secondary_window.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -12,19 +11,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mokorin::ui {
+namespace mokorin {
+class PetDocument;
+}
 
-class Form1;
+namespace mokorin::ui {
 
 // The one message of the program.
 inline const QString PetCountRefusal =
     QStringLiteral("削除対象のペットが進化に関わっているので、指定の総数に変更できません。");
 
-class Form3 : public QWidget {
+class Form3 : public SecondaryWindow {
     Q_OBJECT
   public:
-    // A window of its own above `main`; it deletes itself when closed.
-    Form3(Form1& main, Module1& doc);
+    // A window of its own above `main`; it deletes itself when closed and
+    // then runs `giveBack`.
+    Form3(QWidget& main, PetDocument& doc, std::function<void()> giveBack);
     // Centres, puts the current count into the box, becomes visible with
     // the focus in the box.
     void load();
@@ -39,17 +41,13 @@ class Form3 : public QWidget {
     // again with the focus in the box.
     void enableAndFocusText();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     void onTextChange(const QString& text);
     void setCountText(int count);
     void onChange();
     void onCancel();
 
-    Form1& main_;
-    Module1& doc_;
+    PetDocument& doc_;
     std::int16_t NewCount = 0;
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -58,18 +56,14 @@ class Form3 : public QWidget {
 };
 
 // The error window of a refused count; Form3 stays disabled while it is open.
-class Form5 : public QWidget {
+class Form5 : public SecondaryWindow {
     Q_OBJECT
   public:
     explicit Form5(Form3& owner);
     // Centres and shows the window.
     void load();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
-    Form3& owner_;
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr; // OK
 };

@@ -1,14 +1,12 @@
 #include "ui/preview_window.h"
 
 #include "frames/anim_phases.h"
-#include "ui/main_window.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/picture_cell.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -16,9 +14,9 @@
 
 namespace mokorin::ui {
 
-Form4::Form4(Form1& main) : QWidget(&main, OwnedWindow), main_(main) {
+Form4::Form4(QWidget& main, CellPicture cellPicture, std::function<void()> giveBack)
+    : SecondaryWindow(main, std::move(giveBack)), cellPicture_(std::move(cellPicture)) {
     setObjectName(QStringLiteral("Form4"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, QStringLiteral("ｱﾆﾒｰｼｮﾝ表示"), 5040, 855);
 
     struct Caption {
@@ -62,18 +60,12 @@ void Form4::tick() {
     const auto& shown = AnimPhaseSlots[static_cast<std::size_t>(AnimPhase)];
     for (int i = 0; i < PreviewCells; ++i) {
         Image_Pet[static_cast<std::size_t>(i)]->setPicture(
-            main_.frameCell(shown[static_cast<std::size_t>(i)])->picture());
+            cellPicture_(shown[static_cast<std::size_t>(i)]));
     }
 }
 
-void Form4::closeEvent(QCloseEvent* event) {
-    if (!mayClose(this)) {
-        event->ignore();
-        return;
-    }
+void Form4::closing() {
     Timer1->stop();
-    main_.enableAndFocusPetNumber();
-    event->accept();
 }
 
 } // namespace mokorin::ui

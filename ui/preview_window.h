@@ -2,7 +2,9 @@
 // The animation preview (Form4): six cells, each switching once a second
 // between two of the main window's frame cells.
 
-#include <QWidget>
+#include "ui/toolkit/secondary_window.h"
+
+#include <QImage>
 
 #include <cstdint>
 #include <vector>
@@ -11,18 +13,21 @@ class QTimer;
 
 namespace mokorin::ui {
 
-class Form1;
 class PictureCell;
 
-class Form4 : public QWidget {
+class Form4 : public SecondaryWindow {
     Q_OBJECT
   public:
     // Which picture set the cells show; kept for the whole run, across
     // openings of the window.
     static inline std::int16_t AnimPhase = 0;
 
-    // A window of its own above `main`; it deletes itself when closed.
-    explicit Form4(Form1& main);
+    // What the main window's frame cell `slot` shows right now.
+    using CellPicture = std::function<QImage(int slot)>;
+
+    // A window of its own above `main`; it deletes itself when closed and
+    // then runs `giveBack`.
+    Form4(QWidget& main, CellPicture cellPicture, std::function<void()> giveBack);
     // Centres the window and starts the timer; the cells stay empty until
     // the first tick.
     void load();
@@ -33,10 +38,10 @@ class Form4 : public QWidget {
     QTimer* timer() const { return Timer1; }
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    void closing() override;
 
   private:
-    Form1& main_;
+    CellPicture cellPicture_;
     QTimer* Timer1 = nullptr;
     std::vector<PictureCell*> Image_Pet;
 };

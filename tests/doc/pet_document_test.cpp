@@ -5,7 +5,9 @@
 
 #include "data/chara_file.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -70,10 +72,8 @@ FrameData filledFrame(std::uint8_t v) {
 
 // A table of `count` pets whose PetNo are their own numbers.
 std::unique_ptr<PetTable> numberedTable(int count) {
-    auto t = std::make_unique<PetTable>();
-    InitPets(*t);
+    auto t = makeStartupTable();
     t->PetCount = std::int16_t(count);
-    t->CurPet = 1;
     for (int p = 1; p <= MaxPet; ++p) {
         t->setParamWord(p, Field::PetNo, std::uint16_t(p));
     }
@@ -103,6 +103,10 @@ TEST(PetDocument, EachOperationSendsExactlyItsSignal) {
          {"params 3"},
          1},
         {"block", [&](PetDocument& d) { d.setParamBlock(2, block, Edit); }, {"params 2"}, 1},
+        {"same block",
+         [](PetDocument& d) { d.setParamBlock(2, d.pets().PetParam[2], Edit); },
+         {"params 2"},
+         0},
         {"frame",
          [](PetDocument& d) { d.setFrame(2, 8, filledFrame(0x5A), Edit); },
          {"frame 2/8"},
@@ -216,12 +220,42 @@ TEST(PetDocument, UndoAndRedoGiveBackExactBytesAndShowThePet) {
     }
 }
 
-TEST(PetDocument, OpeningClearsTheHistory) {
+TEST(PetDocument, OpeningReplacesAllOrNothingAndClearsTheHistory) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.MKC"));
+    const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
+    {
+        PetDocument other;
+        other.replaceTable(*numberedTable(3), {});
+        other.setParamByte(3, Field::Weight, 33, Edit);
+        ASSERT_TRUE(other.save(good).ok());
+    }
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("MKC\x02\x00", 5));
+    f.close();
+
     PetDocument doc;
     doc.setParamByte(1, Field::Weight, 5, Edit);
-    doc.replaceTable(*numberedTable(3), "pets.MKC");
+    SignalLog log(doc);
+    ASSERT_TRUE(doc.open(good).ok());
+    EXPECT_EQ(log.take(), std::vector<std::string>{"table"});
     EXPECT_EQ(doc.history().count(), 0);
-    EXPECT_EQ(doc.dataPath(), "pets.MKC");
+    EXPECT_EQ(doc.dataPath(), good.toStdString());
+    EXPECT_EQ(doc.petCount(), 3);
+    EXPECT_EQ(doc.pets().paramByte(3, Field::Weight), 33);
+
+    doc.setParamByte(1, Field::Weight, 6, Edit);
+    log.take();
+    const auto before = std::make_unique<PetTable>(doc.pets());
+    for (const QString& path : {bad, dir.filePath(QStringLiteral("missing.MKC")), dir.path()}) {
+        EXPECT_FALSE(doc.open(path).ok()) << path.toStdString();
+        EXPECT_TRUE(log.take().empty()) << path.toStdString();
+        EXPECT_TRUE(doc.pets().PetParam == before->PetParam) << path.toStdString();
+        EXPECT_EQ(doc.petCount(), 3) << path.toStdString();
+        EXPECT_EQ(doc.dataPath(), good.toStdString()) << path.toStdString();
+        EXPECT_EQ(doc.history().count(), 1) << path.toStdString();
+    }
 }
 
 TEST(PetDocument, AThousandRandomEditsUndoneGiveBackTheFile) {

@@ -17,10 +17,12 @@ using test::writeFile;
 
 namespace {
 
-std::unique_ptr<Module1> freshDocument() {
-    auto doc = std::make_unique<Module1>();
-    doc->pets = *makeStartupTable();
-    return doc;
+struct Tables {
+    std::unique_ptr<PetTable> table = makeStartupTable();
+    PetTable& pets = *table;
+};
+std::unique_ptr<Tables> freshDocument() {
+    return std::make_unique<Tables>();
 }
 
 } // namespace
@@ -37,8 +39,7 @@ TEST(CharaFileIo, WriteThenReadGivesTheSameBytes) {
     EXPECT_EQ(written.size(), 5 + 106 + 110); // second stream: run, literal, three runs
 
     auto other = freshDocument();
-    ASSERT_TRUE(ReadCharaFileFrom(a, *other).ok());
-    EXPECT_EQ(other->DataPath, a.toStdString());
+    ASSERT_TRUE(LoadCharaFile(a, other->pets).ok());
     EXPECT_EQ(other->pets.paramByte(2, Field::Weight), 42);
     EXPECT_EQ(other->pets.imageByte(2, 40), 0x81);
 
@@ -47,14 +48,14 @@ TEST(CharaFileIo, WriteThenReadGivesTheSameBytes) {
     EXPECT_EQ(readFile(b), written);
 }
 
-TEST(CharaFileIo, AFailedReadKeepsTableAndDataPath) {
+TEST(CharaFileIo, AFailedReadKeepsTheTable) {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.MKC"));
     const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
     auto doc = freshDocument();
     ASSERT_TRUE(WriteCharaFile(good, doc->pets).ok());
     writeFile(bad, QByteArray("MKC\x02\x00", 5));
-    ASSERT_TRUE(ReadCharaFileFrom(good, *doc).ok());
+    ASSERT_TRUE(LoadCharaFile(good, doc->pets).ok());
     doc->pets.setParamByte(1, Field::Weight, 5);
 
     const auto before = std::make_unique<PetTable>(doc->pets);
@@ -64,10 +65,9 @@ TEST(CharaFileIo, AFailedReadKeepsTableAndDataPath) {
         {dir.path(), ErrorKind::NotRegularFile},
     };
     for (const auto& [path, kind] : cases) {
-        const Result<void> read = ReadCharaFileFrom(path, *doc);
+        const Result<void> read = LoadCharaFile(path, doc->pets, FileKinds::RegularOnly);
         ASSERT_FALSE(read.ok()) << path.toStdString();
         EXPECT_EQ(read.error().kind, kind) << path.toStdString();
-        EXPECT_EQ(doc->DataPath, good.toStdString());
         EXPECT_EQ(doc->pets.PetCount, before->PetCount);
         EXPECT_TRUE(doc->pets.PetParam == before->PetParam);
     }

@@ -4,6 +4,8 @@
 
 #include "ui/main_window.h"
 
+#include "doc/pet_document.h"
+
 #include "data/chara_file.h"
 #include "ui/toolkit/select_list.h"
 
@@ -30,7 +32,7 @@ inline QByteArray toBytes(const std::vector<std::uint8_t>& v) {
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    std::unique_ptr<Module1> doc = std::make_unique<Module1>();
+    std::unique_ptr<PetDocument> doc = std::make_unique<PetDocument>();
     ScriptedDialogs dialogs;
     std::unique_ptr<ui::Form1> window;
     QTemporaryDir dir;
@@ -41,7 +43,8 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    PetTable& pets() { return doc->pets; }
+    // The table as the document holds it; changes made here reach no window.
+    PetTable& pets() { return doc->unobserved().pets; }
 
     template <typename T = SelectList> T* find(const QString& name) {
         T* w = window->findChild<T*>(name);

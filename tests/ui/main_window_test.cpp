@@ -129,14 +129,14 @@ TEST_F(MainWindowTest, OpenAndSaveAreByteExact) {
     EXPECT_EQ(pets().PetCount, 3);
     EXPECT_EQ(find("Combo_Petnum")->count(), 3);
     EXPECT_EQ(find("Combo_ShinkaType(0)")->count(), 4);
-    EXPECT_EQ(doc->DataPath, a.toStdString());
+    EXPECT_EQ(doc->dataPath(), a.toStdString());
 
     const QString b = dir.filePath(QStringLiteral("b.MKC"));
     dialogs.saveAnswers.push_back(b);
     window->mnusave->trigger();
     EXPECT_EQ(dialogs.saveInitialPaths.back(), a);
     EXPECT_EQ(readFile(b), readFile(a));
-    EXPECT_EQ(doc->DataPath, a.toStdString()) << "Save As leaves the opened file as the target";
+    EXPECT_EQ(doc->dataPath(), a.toStdString()) << "Save As leaves the opened file as the target";
 
     find("Combo_Weight")->select(99);
     window->mnuOsave->trigger();
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, OverwriteSaveWithNoFileAsksForOne) {
     window->mnuOsave->trigger();
     EXPECT_EQ(dialogs.saveInitialPaths.size(), 2u);
     EXPECT_EQ(readFile(path).size(), 111);
-    EXPECT_TRUE(doc->DataPath.empty());
+    EXPECT_TRUE(doc->dataPath().empty());
 }
 
 TEST_F(MainWindowTest, CancelledOrDamagedOpenChangesNothing) {
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, CancelledOrDamagedOpenChangesNothing) {
     EXPECT_EQ(pets().CurPet, 2);
     EXPECT_EQ(pets().PetCount, 4);
     EXPECT_TRUE(pets().PetParam == before->PetParam && pets().PetImage == before->PetImage);
-    EXPECT_EQ(doc->DataPath, good.toStdString());
+    EXPECT_EQ(doc->dataPath(), good.toStdString());
     EXPECT_EQ(find("Combo_Petnum")->shownText(), QStringLiteral(" 2"));
     EXPECT_EQ(find("Combo_Weight")->shownText(), QStringLiteral(" 77"));
 }
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
             << i;
     }
     EXPECT_TRUE(pets().PetImage[2] == before->PetImage[2]);
-    EXPECT_EQ(doc->SelPath, pic.toStdString());
+    EXPECT_EQ(doc->selPath(), pic.toStdString());
 
     // Unreadable pictures and a cancel change nothing, silently.
     const QString junk = dir.filePath(QStringLiteral("junk.bmp"));
@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {
     const auto after = std::make_unique<PetTable>(pets());
     dialogs.openAnswers.push_back(junk);
     QTest::mouseClick(cell, Qt::LeftButton);
-    EXPECT_TRUE(doc->SelPath.empty());
+    EXPECT_TRUE(doc->selPath().empty());
     dialogs.openAnswers.push_back(QString());
     QTest::mouseClick(cell, Qt::LeftButton);
     EXPECT_TRUE(pets().PetImage == after->PetImage);
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, OnlyRegularFilesAreOpened) {
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("fifo.MKC")));
     EXPECT_EQ(pets().PetCount, 4);
-    EXPECT_EQ(doc->DataPath, good.toStdString());
+    EXPECT_EQ(doc->dataPath(), good.toStdString());
 
     // A picture chosen the same way is ignored, as any unreadable picture is.
     const ImageBlock before = pets().PetImage[1];

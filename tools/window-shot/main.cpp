@@ -1,6 +1,7 @@
 // Renders the main window offscreen, showing a sample pet with frames, and
 // saves it as a PNG: the picture in the README is made this way.
 #include "data/module1.h"
+#include "doc/pet_document.h"
 #include "frames/frame_layout.h"
 #include "ui/japanese_translation.h"
 #include "ui/main_window.h"
@@ -10,6 +11,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -53,12 +55,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     mokorin::ui::installJapaneseTranslation(app);
     NoDialogs dialogs;
-    mokorin::Module1& doc = mokorin::module1();
+    mokorin::PetDocument doc;
     mokorin::ui::Form1 window(doc, dialogs);
-    doc.pets.PetCount = 12;
-    window.RebuildPetLists();
-    doc.pets.CurPet = 3;
-    auto& t = doc.pets;
+    // A sample pet arranged directly, then shown as a file's would be.
+    auto table = std::make_unique<mokorin::PetTable>(doc.pets());
+    mokorin::PetTable& t = *table;
+    t.PetCount = 12;
     t.setParamByte(3, mokorin::Field::Weight, 24);
     t.setParamByte(3, mokorin::Field::GetupHour, 7);
     t.setParamByte(3, mokorin::Field::GetupMin, 30);
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
     t.setParamWord(3, mokorin::condField(0, mokorin::Cond::ShinkaPet), 4);
     t.setParamWord(3, mokorin::lsShinkaField(0), 7);
     drawSamplePet(t, 3);
-    window.ShowPet();
+    doc.replaceTable(t, {});
+    doc.setCurrentPet(3);
     window.show();
     QApplication::processEvents();
     return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

@@ -1,6 +1,5 @@
 #include "ui/toolkit/window_rules.h"
 
-#include "ui/app_icon.h"
 #include "ui/toolkit/twips.h"
 
 #include <QGuiApplication>
@@ -25,7 +24,6 @@ void centreOnScreen(QWidget* window) {
 
 void setUpWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips) {
     window->setWindowTitle(caption);
-    window->setWindowIcon(appIcon());
     window->resize(twipsSize(widthTwips, heightTwips));
 }
 

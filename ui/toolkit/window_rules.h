@@ -17,7 +17,8 @@ bool mayClose(const QWidget* window);
 // top = (screen height - window height) / 2, left likewise.
 void centreOnScreen(QWidget* window);
 
-// Gives the window a fixed client area in twips and the program's icon.
+// Gives the window its caption and a fixed client area in twips. The icon is
+// the application's (set once at start-up).
 void setUpWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
 
 } // namespace mokorin::ui
