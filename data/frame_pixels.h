@@ -6,6 +6,7 @@
 
 #include "data/pet_table.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -13,6 +14,9 @@ namespace mokorin {
 
 inline constexpr int FrameSide = 16;
 inline constexpr int FrameHeaderBytes = 4;
+
+// One frame's 36 bytes, header included, as they sit in the image block.
+using FrameData = std::array<std::uint8_t, FrameBytes>;
 
 constexpr int frameOffset(int slot) {
     return FrameBytes * slot;
