@@ -25,7 +25,9 @@ enum class ErrorKind : std::uint8_t {
     DamagedPicture,    // a picture whose headers or data do not hold together
     PictureTooLarge,   // wider or taller than `limit` points; `value` the larger side
     BadJson,           // a JSON value; `flaw` says what it should be, `detail` its path
+    UnfitPicture,      // a good picture that is not the frames it should be; `flaw` says how
     // Saving.
+    EncodeFailed,  // a picture could not be encoded; `detail` the writer's words
     BadName,       // the name does not survive being turned into bytes
     BadTarget,     // the target is not a regular file
     DanglingLink,  // the target is a link to nothing
@@ -40,7 +42,7 @@ enum class ErrorKind : std::uint8_t {
     NotConfirmedOnDisk,
 };
 
-// What exactly is wrong, for Damaged and BadJson.
+// What exactly is wrong, for Damaged, BadJson, UnfitPicture and PictureTooLarge.
 enum class Flaw : std::uint8_t {
     None,
     // Damaged. `offset` is where in the file the trouble starts.
@@ -58,6 +60,17 @@ enum class Flaw : std::uint8_t {
     NotFrame,    // should be an array of `limit` rows
     NotFrameRow, // should be `limit` characters of '#' and '.'
     RepeatedPet, // `pet` has an entry already
+    // UnfitPicture. `width` and `height` are the picture's size.
+    NotPetRow,         // not 144 s x 16 s for a whole s from 1 to `limit`
+    NoSheetLayout,     // no layout recorded and no scale given
+    BadSheetLayout,    // a layout record that is not one of ours; `detail` its key
+    SheetScaleDiffers, // a scale of `value` asked for, `limit` recorded
+    SheetFirstDiffers, // a first pet of `value` asked for, `limit` recorded
+    SheetSizeDiffers,  // the recorded layout makes `value` x `limit`
+    NotSheetAtScale,   // no sheet of whole rows at a scale of `value`
+    PetPastCount,      // shows pets up to `value`; the file has `limit`
+    // PictureTooLarge.
+    TooManyMegabytes, // `value` MB once decoded, above the reader's `limit`
 };
 
 struct Error {
@@ -68,7 +81,9 @@ struct Error {
     std::int64_t value = 0;   // a number found (a count, a size)
     std::int64_t limit = 0;   // the bound it broke
     int systemError = 0;      // errno, when the system said why; 0 = none
-    std::string detail = {};  // the system's own text, or a JSON path (UTF-8)
+    std::string detail = {};  // the system's own text, a JSON path or a layout key (UTF-8)
+    int width = 0;            // a picture's size, when it does not fit
+    int height = 0;
 };
 
 // A value of T, or the Error that prevented it.

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <span>
@@ -49,7 +50,7 @@ QByteArray detectPictureFormat(const QByteArray& bytes) {
     return {};
 }
 
-Result<QImage> decodePicture(const QByteArray& bytes) {
+Result<QImage> decodePicture(const QByteArray& bytes, const PictureLimits& limits) {
     const QByteArray format = detectPictureFormat(bytes);
     if (format.isEmpty()) {
         return Error{.kind = ErrorKind::UnsupportedFormat};
@@ -60,13 +61,23 @@ Result<QImage> decodePicture(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    // Only the top-left 16 x 16 is ever sampled: a picture announcing a huge
-    // size is refused before anything is decoded.
+    // A picture announcing a huge size is refused before anything is decoded.
     const QSize size = reader.size();
-    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
+    if (size.width() > limits.maxSide || size.height() > limits.maxSide) {
         return Error{.kind = ErrorKind::PictureTooLarge,
                      .value = std::max(size.width(), size.height()),
-                     .limit = MaxPictureSide};
+                     .limit = limits.maxSide};
+    }
+    // Said here rather than left to the reader, which would only fail.
+    const int allowed = QImageReader::allocationLimit();
+    const qint64 megabytes = (qint64{size.width()} * size.height() *
+                              QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8) >>
+                             20;
+    if (allowed > 0 && megabytes > allowed) {
+        return Error{.kind = ErrorKind::PictureTooLarge,
+                     .flaw = Flaw::TooManyMegabytes,
+                     .value = megabytes,
+                     .limit = allowed};
     }
     std::optional<BmpLayout> bmp;
     if (format == "bmp") {
@@ -89,12 +100,23 @@ Result<QImage> decodePicture(const QByteArray& bytes) {
     return image;
 }
 
-Result<QImage> loadPicture(const QString& path, FileKinds kinds) {
-    const Result<QByteArray> file = readWholeFile(path, MaxPictureFileBytes, kinds);
+Result<QImage> loadPicture(const QString& path, FileKinds kinds, const PictureLimits& limits) {
+    const Result<QByteArray> file = readWholeFile(path, limits.maxFileBytes, kinds);
     if (!file) {
         return file.error();
     }
-    return decodePicture(*file);
+    return decodePicture(*file, limits);
+}
+
+Result<QByteArray> encodePicture(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        return Error{.kind = ErrorKind::EncodeFailed, .detail = writer.errorString().toStdString()};
+    }
+    return bytes;
 }
 
 } // namespace mokorin

@@ -1,6 +1,7 @@
 #pragma once
 // Picture files through Qt's image reader, limited to a short list of
-// formats recognised by their content, whatever the file is called.
+// formats recognised by their content, whatever the file is called; and
+// pictures encoded through Qt's image writer.
 
 #include "data/result.h"
 #include "io/file_io.h"
@@ -15,16 +16,28 @@ inline constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
 // Wider or taller pictures are refused unread.
 inline constexpr int MaxPictureSide = 4096;
 
+// How large a picture is read at all. Frames need only a small corner, but a
+// contact sheet is read whole.
+struct PictureLimits {
+    qint64 maxFileBytes = MaxPictureFileBytes;
+    int maxSide = MaxPictureSide;
+};
+
 // "bmp", "png", "gif", "ico" or "jpeg" when the bytes look like one of them.
 QByteArray detectPictureFormat(const QByteArray& bytes);
 
-// The picture in `bytes`. Refused: a format not on the list
-// (UnsupportedFormat), larger than MaxPictureSide either way
-// (PictureTooLarge), damaged, or (for a bitmap) headers that do not fit the
-// file (DamagedPicture).
-Result<QImage> decodePicture(const QByteArray& bytes);
+// The picture in `bytes`, with any text it carries (QImage::text). Refused: a
+// format not on the list (UnsupportedFormat), larger than `maxSide` either
+// way or beyond the memory Qt's reader allows (PictureTooLarge), damaged, or
+// (for a bitmap) headers that do not fit the file (DamagedPicture).
+Result<QImage> decodePicture(const QByteArray& bytes, const PictureLimits& limits = {});
 
-// Files over MaxPictureFileBytes are refused unread (TooLarge).
-Result<QImage> loadPicture(const QString& path, FileKinds kinds = FileKinds::AnyReadable);
+// Files over `maxFileBytes` are refused unread (TooLarge).
+Result<QImage> loadPicture(const QString& path, FileKinds kinds = FileKinds::AnyReadable,
+                           const PictureLimits& limits = {});
+
+// `image` as a file of `format` ("png", "bmp"), its text included where the
+// format keeps text. EncodeFailed with the writer's words when it refuses.
+Result<QByteArray> encodePicture(const QImage& image, const char* format);
 
 } // namespace mokorin

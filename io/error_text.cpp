@@ -63,6 +63,48 @@ QString jsonText(const Error& e) {
     }
 }
 
+// "W×H" pictures that are not the frames they were taken for.
+QString unfitText(const Error& e) {
+    const QString size = QStringLiteral("%1×%2").arg(e.width).arg(e.height);
+    switch (e.flaw) {
+    case Flaw::NotPetRow:
+        return QStringLiteral("画像の大きさが %1 ピクセルです。コマ 9 つを横に並べた 144×16 "
+                              "ピクセルか、その 2〜%2 倍の大きさでなければなりません。")
+            .arg(size)
+            .arg(e.limit);
+    case Flaw::NoSheetLayout:
+        return QStringLiteral("一覧の配置が画像に記録されていません。拡大率を指定してください。");
+    case Flaw::BadSheetLayout:
+        return QStringLiteral("画像に記録された一覧の配置が正しくありません（%1）。")
+            .arg(QString::fromStdString(e.detail));
+    case Flaw::SheetScaleDiffers:
+        return QStringLiteral("拡大率 %1 が、画像に記録された拡大率 %2 と違います。")
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::SheetFirstDiffers:
+        return QStringLiteral("最初のペット %1 が、画像に記録された最初のペット %2 と違います。")
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::SheetSizeDiffers:
+        return QStringLiteral("画像の大きさが %1 ピクセルです。記録された配置の一覧は "
+                              "%2×%3 ピクセルのはずです。")
+            .arg(size)
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::NotSheetAtScale:
+        return QStringLiteral(
+                   "画像の大きさ（%1 ピクセル）が、拡大率 %2 の一覧の大きさではありません。")
+            .arg(size)
+            .arg(e.value);
+    case Flaw::PetPastCount:
+        return QStringLiteral(
+                   "一覧にはペット %1 までありますが、キャラファイルのペットは %2 匹です。")
+            .arg(e.value)
+            .arg(e.limit);
+    default: return QStringLiteral("画像がコマの形になっていません。");
+    }
+}
+
 } // namespace
 
 QString errorText(const Error& e) {
@@ -85,11 +127,19 @@ QString errorText(const Error& e) {
             "名前が .mmp で終わる生の画像ファイルです）。");
     case ErrorKind::DamagedPicture: return QStringLiteral("画像が壊れています。");
     case ErrorKind::PictureTooLarge:
+        if (e.flaw == Flaw::TooManyMegabytes) {
+            return QStringLiteral(
+                       "画像が大きすぎます（読み込むには %1 MB 要ります。%2 MB までです）。")
+                .arg(e.value)
+                .arg(e.limit);
+        }
         return QStringLiteral(
                    "画像が大きすぎます（幅か高さが %1 ピクセルあります。%2 ピクセルまでです）。")
             .arg(e.value)
             .arg(e.limit);
     case ErrorKind::BadJson: return jsonText(e);
+    case ErrorKind::UnfitPicture: return unfitText(e);
+    case ErrorKind::EncodeFailed: return QStringLiteral("画像を作れません（%1）。").arg(why);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");
     case ErrorKind::BadTarget:
         return QStringLiteral(

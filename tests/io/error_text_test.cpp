@@ -23,6 +23,15 @@ TEST(ErrorText, EveryKindHasItsSentence) {
                      .limit = limit,
                      .detail = "pets[0].fields.Weight"};
     };
+    const auto unfit = [](Flaw flaw, std::int64_t value = 0, std::int64_t limit = 0) {
+        return Error{.kind = ErrorKind::UnfitPicture,
+                     .flaw = flaw,
+                     .value = value,
+                     .limit = limit,
+                     .detail = "mkc-sheet-scale",
+                     .width = 300,
+                     .height = 40};
+    };
     struct Case {
         const char* what;
         Error error;
@@ -76,6 +85,31 @@ TEST(ErrorText, EveryKindHasItsSentence) {
          "pets[0].fields.Weight: 「#」（黒）と「.」（白）だけの 16 文字でなければなりません。"},
         {"JSON repeated pet", json(Flaw::RepeatedPet, 0, 0, 2),
          "pets[0].fields.Weight: ペット 2 がすでに出てきています。"},
+        {"picture too large to decode",
+         {.kind = ErrorKind::PictureTooLarge,
+          .flaw = Flaw::TooManyMegabytes,
+          .value = 1200,
+          .limit = 256},
+         "画像が大きすぎます（読み込むには 1200 MB 要ります。256 MB までです）。"},
+        {"not a pet row", unfit(Flaw::NotPetRow, 0, 16),
+         "画像の大きさが 300×40 ピクセルです。コマ 9 つを横に並べた 144×16 ピクセルか、"
+         "その 2〜16 倍の大きさでなければなりません。"},
+        {"no sheet layout", unfit(Flaw::NoSheetLayout),
+         "一覧の配置が画像に記録されていません。拡大率を指定してください。"},
+        {"bad sheet layout", unfit(Flaw::BadSheetLayout),
+         "画像に記録された一覧の配置が正しくありません（mkc-sheet-scale）。"},
+        {"scale differs", unfit(Flaw::SheetScaleDiffers, 3, 2),
+         "拡大率 3 が、画像に記録された拡大率 2 と違います。"},
+        {"first pet differs", unfit(Flaw::SheetFirstDiffers, 1, 101),
+         "最初のペット 1 が、画像に記録された最初のペット 101 と違います。"},
+        {"sheet size differs", unfit(Flaw::SheetSizeDiffers, 635, 6522),
+         "画像の大きさが 300×40 ピクセルです。記録された配置の一覧は 635×6522 "
+         "ピクセルのはずです。"},
+        {"not a sheet at the scale", unfit(Flaw::NotSheetAtScale, 4),
+         "画像の大きさ（300×40 ピクセル）が、拡大率 4 の一覧の大きさではありません。"},
+        {"pets past the count", unfit(Flaw::PetPastCount, 100, 3),
+         "一覧にはペット 100 までありますが、キャラファイルのペットは 3 匹です。"},
+        {"encode", system(ErrorKind::EncodeFailed), "画像を作れません（Input/output error）。"},
         {"bad name", {.kind = ErrorKind::BadName}, "ファイル名に使えない文字が含まれています。"},
         {"bad target",
          {.kind = ErrorKind::BadTarget},

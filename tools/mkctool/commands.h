@@ -21,7 +21,11 @@ int runFrameImport(const QString& path, const QString& pet, const QString& slot,
                    const QString& picturePath, const std::optional<QString>& outPath);
 int runFrameExport(const QString& path, const QString& pet, const QString& slot,
                    const QString& outPath);
-int runSheet(const QString& path, const QString& outPath, const std::optional<QString>& scale);
+int runSheet(const QString& path, const QString& outPath, const std::optional<QString>& scale,
+             const std::optional<QString>& perPage);
+int runSheetImport(const QString& path, const QString& sheetPath,
+                   const std::optional<QString>& outPath, const std::optional<QString>& scale,
+                   const std::optional<QString>& first);
 
 QString usageText();
 // Writes `message` and the usage to stderr; returns UsageError.

@@ -3,24 +3,22 @@
 
 #include "tools/mkctool/commands.h"
 
-#include "data/frame_pixels.h"
 #include "frames/frame_drawing.h"
+#include "frames/pet_row.h"
+#include "frames/picture_loader.h"
 #include "frames/sheet.h"
 #include "frames/work_picture.h"
 #include "io/chara_file_io.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include <QImageReader>
+
+#include <climits>
 
 namespace mokorin::mkctool {
 
 namespace {
-
-// --scale: the sheet pixels each frame pixel takes, across and down.
-constexpr int DefaultScale = 4;
-constexpr int MaxScale = 16;
 
 // Plain decimal digits only: "+1", " 1" and "1.0" are mistakes worth
 // reporting rather than guessing at.
@@ -36,6 +34,22 @@ std::optional<int> parseNumber(const QString& text) {
         value = value * 10 + (c.unicode() - u'0');
     }
     return value;
+}
+
+// An option's number from `low` to `high`, or the usage error's exit status.
+std::optional<int> optionNumber(const char* option, const std::optional<QString>& text, int low,
+                                int high, std::optional<int>& value) {
+    if (!text) {
+        return std::nullopt;
+    }
+    value = parseNumber(*text);
+    if (value && *value >= low && *value <= high) {
+        return std::nullopt;
+    }
+    const QString range = high == INT_MAX ? QStringLiteral("%1 以上").arg(low)
+                                          : QStringLiteral("%1〜%2").arg(low).arg(high);
+    return usageError(QStringLiteral("--%1 は %2 の整数で指定してください: %3")
+                          .arg(QLatin1String(option), range, *text));
 }
 
 struct FrameRef {
@@ -70,40 +84,11 @@ std::optional<int> openFrame(const QString& path, const QString& petText, const 
     return std::nullopt;
 }
 
-std::optional<QByteArray> encodeImage(const QImage& image, const char* format, QString& why) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) {
-        why = writer.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 int saveOrFail(const QString& path, QByteArrayView bytes) {
     if (const Result<void> saved = saveFileAtomically(path, bytes); !saved) {
         return failSave(path, saved.error());
     }
     return Success;
-}
-
-enum class ExportFormat { Png, Bmp, Raw };
-
-// Only a lower-case ".mmp" is a raw file: that is the only name the import
-// reads back as one.
-std::optional<ExportFormat> exportFormat(const QString& path) {
-    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        return ExportFormat::Png;
-    }
-    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
-        return ExportFormat::Bmp;
-    }
-    if (path.endsWith(QLatin1String(".mmp"), Qt::CaseSensitive)) {
-        return ExportFormat::Raw;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -130,7 +115,7 @@ int runFrameImport(const QString& path, const QString& pet, const QString& slot,
 
 int runFrameExport(const QString& path, const QString& pet, const QString& slot,
                    const QString& outPath) {
-    const auto format = exportFormat(outPath);
+    const auto format = frameFileFormatFor(outPath);
     if (!format) {
         return usageError(
             QStringLiteral("OUT は .png・.bmp・.mmp のどれかで終わる名前にしてください: %1")
@@ -141,32 +126,23 @@ int runFrameExport(const QString& path, const QString& pet, const QString& slot,
     if (auto status = openFrame(path, pet, slot, *table, frame)) {
         return *status;
     }
-    const ImageBlock& image = table->PetImage[static_cast<std::size_t>(frame.pet)];
-    if (*format == ExportFormat::Raw) {
-        // Always a 16 x 16 header: a never-imported frame has zeros there,
-        // which in a raw file would mean an empty picture.
-        QByteArray bytes("\x10\x00\x10\x00", FrameHeaderBytes);
-        const int pixels = frameOffset(frame.slot) + FrameHeaderBytes;
-        bytes.append(reinterpret_cast<const char*>(image.data()) + pixels,
-                     FrameBytes - FrameHeaderBytes);
-        return saveOrFail(outPath, bytes);
-    }
-    WorkPicture work;
-    const QImage picture = RenderFrame(work, image, frame.slot);
-    QString why;
-    const auto bytes = encodeImage(picture, *format == ExportFormat::Png ? "png" : "bmp", why);
+    const Result<QByteArray> bytes =
+        encodeFrame(table->PetImage[static_cast<std::size_t>(frame.pet)], frame.slot, *format);
     if (!bytes) {
-        return fail(QStringLiteral("画像を作れません: %1").arg(why));
+        return fail(errorText(bytes.error()));
     }
     return saveOrFail(outPath, *bytes);
 }
 
-int runSheet(const QString& path, const QString& outPath, const std::optional<QString>& scaleText) {
-    const auto scale = scaleText ? parseNumber(*scaleText) : std::optional<int>(DefaultScale);
-    if (!scale || *scale < 1 || *scale > MaxScale) {
-        return usageError(QStringLiteral("--scale は 1〜%1 の整数で指定してください: %2")
-                              .arg(MaxScale)
-                              .arg(scaleText.value_or(QString())));
+int runSheet(const QString& path, const QString& outPath, const std::optional<QString>& scaleText,
+             const std::optional<QString>& perPageText) {
+    std::optional<int> scale = DefaultSheetScale;
+    std::optional<int> perPage = DefaultPetsPerPage;
+    if (auto status = optionNumber("scale", scaleText, 1, MaxSheetScale, scale)) {
+        return *status;
+    }
+    if (auto status = optionNumber("per-page", perPageText, 1, INT_MAX, perPage)) {
+        return *status;
     }
     if (!outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
         return usageError(
@@ -176,18 +152,61 @@ int runSheet(const QString& path, const QString& outPath, const std::optional<QS
     if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
         return failRead(path, loaded.error());
     }
-    const QImage sheet = drawSheet(*table, *scale);
-    if (sheet.isNull()) {
-        return fail(QStringLiteral("一覧の画像が大きすぎて作れません（ペット %1 匹、拡大率 %2）。")
-                        .arg(table->PetCount)
-                        .arg(*scale));
+    const std::vector<SheetLayout> pages = sheetPages(table->PetCount, *scale, *perPage);
+    const int pageCount = static_cast<int>(pages.size());
+    for (int i = 0; i < pageCount; ++i) {
+        const SheetLayout& layout = pages[static_cast<std::size_t>(i)];
+        const QImage sheet = drawSheet(*table, layout);
+        if (sheet.isNull()) {
+            return fail(
+                QStringLiteral("一覧の画像が大きすぎて作れません（ペット %1〜%2、拡大率 %3）。")
+                    .arg(layout.firstPet)
+                    .arg(layout.lastPet)
+                    .arg(layout.scale));
+        }
+        const Result<QByteArray> bytes = encodePicture(sheet, "png");
+        if (!bytes) {
+            return fail(errorText(bytes.error()));
+        }
+        if (const int status = saveOrFail(sheetPagePath(outPath, i + 1, pageCount), *bytes);
+            status != Success) {
+            return status;
+        }
     }
-    QString why;
-    const auto bytes = encodeImage(sheet, "png", why);
-    if (!bytes) {
-        return fail(QStringLiteral("PNG を作れません: %1").arg(why));
+    return Success;
+}
+
+int runSheetImport(const QString& path, const QString& sheetPath,
+                   const std::optional<QString>& outPath, const std::optional<QString>& scaleText,
+                   const std::optional<QString>& firstText) {
+    SheetHints hints;
+    if (auto status = optionNumber("scale", scaleText, 1, MaxSheetScale, hints.scale)) {
+        return *status;
     }
-    return saveOrFail(outPath, *bytes);
+    if (auto status = optionNumber("first", firstText, 1, MaxPet, hints.firstPet)) {
+        return *status;
+    }
+    auto table = makeStartupTable();
+    if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
+        return failRead(path, loaded.error());
+    }
+    // Qt's reader stops at 256 MB; the largest sheet drawn, 500 pets at scale
+    // 16, is some 300 MB in grey and four times that once saved in colour.
+    QImageReader::setAllocationLimit(2048);
+    const Result<QImage> sheet = loadSheet(sheetPath);
+    if (!sheet) {
+        return fail(QStringLiteral("%1 を画像として読み込めません: %2")
+                        .arg(sheetPath, errorText(sheet.error())));
+    }
+    if (const Result<int> read = importSheet(*table, *sheet, hints); !read) {
+        return fail(QStringLiteral("%1 を一覧として読み込めません: %2")
+                        .arg(sheetPath, errorText(read.error())));
+    }
+    const QString out = outPath.value_or(path);
+    if (const Result<void> saved = WriteCharaFile(out, *table); !saved) {
+        return failSave(out, saved.error());
+    }
+    return Success;
 }
 
 } // namespace mokorin::mkctool

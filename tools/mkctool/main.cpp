@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -23,16 +24,29 @@ using namespace mokorin::mkctool;
 
 namespace {
 
-struct Command {
-    QString name;
-    QStringList args;   // as shown in messages
-    QString option;     // the one value option it takes, if any
-    bool draws = false; // needs a QGuiApplication
-    std::function<int(const QStringList&, const std::optional<QString>&)> run;
+// The value options given on the command line, by name.
+class OptionValues {
+  public:
+    void set(const QString& name, const QString& value) { values_[name] = value; }
+    std::optional<QString> operator[](const char* name) const {
+        const auto it = values_.find(QString::fromLatin1(name));
+        return it == values_.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+
+  private:
+    std::map<QString, QString> values_;
 };
 
-// Options that take a value, each belonging to one command.
-constexpr const char* ValueOptions[] = {"o", "scale"};
+struct Command {
+    QString name;
+    QStringList args;    // as shown in messages
+    QStringList options; // the value options it takes
+    bool draws = false;  // needs a QGuiApplication
+    std::function<int(const QStringList&, const OptionValues&)> run;
+};
+
+// Options that take a value.
+constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first"};
 
 // The command word as the parser will find it: the first argument that is
 // neither an option nor an option's value. Read from argv because the kind
@@ -103,6 +117,8 @@ int main(int argc, char* argv[]) {
     }
     const QString out = QStringLiteral("o");
     const QString scale = QStringLiteral("scale");
+    const QString perPage = QStringLiteral("per-page");
+    const QString first = QStringLiteral("first");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -122,10 +138,10 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("frame-import"),
          {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
           QStringLiteral("PICTURE")},
-         out,
+         {out},
          true,
-         [](const QStringList& a, const std::optional<QString>& o) {
-             return runFrameImport(a[0], a[1], a[2], a[3], o);
+         [](const QStringList& a, const OptionValues& o) {
+             return runFrameImport(a[0], a[1], a[2], a[3], o["o"]);
          }},
         {QStringLiteral("frame-export"),
          {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
@@ -135,10 +151,17 @@ int main(int argc, char* argv[]) {
          [](const QStringList& a, const auto&) { return runFrameExport(a[0], a[1], a[2], a[3]); }},
         {QStringLiteral("sheet"),
          {QStringLiteral("FILE"), QStringLiteral("OUT.png")},
-         scale,
+         {scale, perPage},
          true,
-         [](const QStringList& a, const std::optional<QString>& n) {
-             return runSheet(a[0], a[1], n);
+         [](const QStringList& a, const OptionValues& o) {
+             return runSheet(a[0], a[1], o["scale"], o["per-page"]);
+         }},
+        {QStringLiteral("sheet-import"),
+         {QStringLiteral("FILE"), QStringLiteral("SHEET")},
+         {out, scale, first},
+         true,
+         [](const QStringList& a, const OptionValues& o) {
+             return runSheetImport(a[0], a[1], o["o"], o["scale"], o["first"]);
          }},
     };
     const auto find = [&](QStringView name) -> const Command* {
@@ -198,20 +221,20 @@ int main(int argc, char* argv[]) {
     const auto dashed = [](const QString& option) {
         return (option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + option;
     };
-    std::optional<QString> value;
+    OptionValues given;
     for (const char* option : ValueOptions) {
         const QString o = QString::fromLatin1(option);
         const QStringList values = parser.values(o);
         if (values.isEmpty()) {
             continue;
         }
-        if (o != command->option) {
+        if (!command->options.contains(o)) {
             return usageError(QStringLiteral("%1 は %2 では使えません。").arg(dashed(o), name));
         }
         if (values.size() > 1) {
             return usageError(QStringLiteral("%1 は一度だけ指定してください。").arg(dashed(o)));
         }
-        value = values.first();
+        given.set(o, values.first());
     }
     if (positional.size() != command->args.size()) {
         return usageError(
@@ -222,5 +245,5 @@ int main(int argc, char* argv[]) {
         // Only if commandWord() and the parser ever disagree.
         return fail(QStringLiteral("%1 を実行できません（内部の誤り）。").arg(name));
     }
-    return command->run(positional, value);
+    return command->run(positional, given);
 }
