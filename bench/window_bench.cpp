@@ -9,6 +9,10 @@
 #include "ui/toolkit/select_list.h"
 #include "ui/user_dialogs.h"
 
+#if __has_include("ui/frame_painter.h")
+#include "ui/frame_painter.h"
+#include <QMouseEvent>
+#endif
 #if __has_include("doc/pet_document.h")
 #include "doc/pet_document.h"
 #define MKC_HAS_DOCUMENT 1
@@ -34,6 +38,11 @@ class NoDialogs : public ui::UserDialogs {
     std::optional<QString> openFile(QWidget*, int) override { return std::nullopt; }
     std::optional<QString> saveFile(QWidget*, int, const QString&) override { return std::nullopt; }
     void showError(QWidget*, const QString&) override {}
+#ifdef MKC_HAS_DOCUMENT
+    std::optional<QString> savePicture(QWidget*, const QString&) override {
+        return std::nullopt;
+    }
+#endif
 };
 
 // 500 pets with varied values and frames, shown in a window on screen.
@@ -102,6 +111,52 @@ void ListChoice(benchmark::State& state) {
     }
 }
 BENCHMARK(ListChoice)->Unit(benchmark::kMicrosecond);
+
+#if __has_include("ui/frame_painter.h")
+// One mouse move of a pen stroke on a 512 x 512 painter grid, handled and
+// painted (goal: at most 1 ms), beside a plain repaint of the same grid.
+struct PainterFixture {
+    PainterFixture() {
+        painter = new ui::FramePainter(*fixture().window, fixture().doc, 0, [] {});
+        painter->show();
+        painter->grid()->setFixedSize(512, 512);
+        QApplication::processEvents();
+    }
+    ui::FramePainter* painter;
+};
+
+PainterFixture& painterFixture() {
+    static PainterFixture f;
+    return f;
+}
+
+void PainterStrokeMove(benchmark::State& state) {
+    ui::PaintGrid* grid = painterFixture().painter->grid();
+    const auto send = [grid](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid, &event);
+    };
+    send(QEvent::MouseButtonPress, {8, 8});
+    int n = 0;
+    for (auto _ : state) {
+        // Across the grid and back, a dot and more per move.
+        const int step = n++ % 30;
+        const double x = 8 + 32 * (step < 15 ? step : 30 - step) + 5;
+        send(QEvent::MouseMove, {x, 8 + 17.0 * (n % 29)});
+        grid->repaint();
+    }
+    send(QEvent::MouseButtonRelease, {8, 8});
+}
+BENCHMARK(PainterStrokeMove)->Unit(benchmark::kMicrosecond);
+
+void PainterRepaint(benchmark::State& state) {
+    ui::PaintGrid* grid = painterFixture().painter->grid();
+    for (auto _ : state) {
+        grid->repaint();
+    }
+}
+BENCHMARK(PainterRepaint)->Unit(benchmark::kMicrosecond);
+#endif
 
 #ifdef MKC_HAS_DOCUMENT
 // Heap bytes held by 10,000 undo steps of list choices (goal: below 10 MB),

@@ -81,12 +81,21 @@ void PetDocument::editBytes(Area area, int pet, int offset, const std::uint8_t* 
     for (const ByteChange& c : changes) {
         bytes[c.offset()] = c.after;
     }
-    history_->push(new Step(*this, area, pet, std::move(changes), 0, 0, what));
+    auto* step = new Step(*this, area, pet, changes, 0, 0, what);
+    history_->push(step);
     if (area == Area::Param) {
         emit paramsChanged(pet);
     } else {
-        for (int slot = offset / FrameBytes; slot <= (offset + n - 1) / FrameBytes; ++slot) {
+        emitFramesChanged(pet, changes);
+    }
+}
+
+void PetDocument::emitFramesChanged(int pet, const std::vector<ByteChange>& changes) {
+    int last = -1;
+    for (const ByteChange& c : changes) { // in offset order: each slot once
+        if (const int slot = c.offset() / FrameBytes; slot != last) {
             emit frameChanged(pet, slot);
+            last = slot;
         }
     }
 }
@@ -113,6 +122,11 @@ void PetDocument::setFrame(int pet, int slot, const FrameData& frame, const QStr
     editBytes(Area::Image, pet, FrameBytes * slot, frame.data(), FrameBytes, what);
 }
 
+void PetDocument::setImage(int pet, const ImageBlock& image, const QString& what) {
+    assert(PetTable::validPet(pet));
+    editBytes(Area::Image, pet, 0, image.data(), ImageBytes, what);
+}
+
 void PetDocument::setPetCount(int count, const QString& what) {
     assert(count >= 1 && count <= MaxPet);
     const int before = data_->pets.PetCount;
@@ -128,19 +142,13 @@ void PetDocument::applyStep(Area area, int pet, const std::vector<ByteChange>& c
     PetTable& t = data_->pets;
     std::uint8_t* bytes = area == Area::Param ? t.PetParam[static_cast<std::size_t>(pet)].data()
                                               : t.PetImage[static_cast<std::size_t>(pet)].data();
-    int firstSlot = FrameCount;
-    int lastSlot = -1;
     for (const ByteChange& c : changes) {
         bytes[c.offset()] = forward ? c.after : c.before;
-        firstSlot = std::min(firstSlot, c.offset() / FrameBytes);
-        lastSlot = std::max(lastSlot, c.offset() / FrameBytes);
     }
     if (area == Area::Param) {
         emit paramsChanged(pet);
     } else {
-        for (int slot = firstSlot; slot <= lastSlot; ++slot) {
-            emit frameChanged(pet, slot);
-        }
+        emitFramesChanged(pet, changes);
     }
     // Show the pet the step changed, as a move there would.
     if (pet >= 1 && pet <= t.PetCount) {

@@ -7,6 +7,7 @@
 #include "data/module1.h"
 #include "data/pet_table.h"
 #include "data/result.h"
+#include "frames/frame_edit.h"
 
 #include <QObject>
 #include <QString>
@@ -19,8 +20,6 @@
 class QUndoStack;
 
 namespace mokorin {
-
-using FrameData = std::array<std::uint8_t, FrameBytes>;
 
 class PetDocument : public QObject {
     Q_OBJECT
@@ -43,6 +42,8 @@ class PetDocument : public QObject {
     // again.
     void setParamBlock(int pet, const ParamBlock& block, const QString& what);
     void setFrame(int pet, int slot, const FrameData& frame, const QString& what);
+    // All nine frames as one step.
+    void setImage(int pet, const ImageBlock& image, const QString& what);
     // Emits countChanged even when the count stays: accepting a count always
     // refills the lists. A step only when it changes.
     void setPetCount(int count, const QString& what);
@@ -93,6 +94,7 @@ class PetDocument : public QObject {
                    const QString& what);
     void applyStep(Area area, int pet, const std::vector<ByteChange>& changes, bool forward);
     void applyCount(int count);
+    void emitFramesChanged(int pet, const std::vector<ByteChange>& changes);
 
     std::unique_ptr<Module1> data_;
     std::unique_ptr<QUndoStack> history_;

@@ -10,8 +10,6 @@
 
 namespace mokorin {
 
-using FrameData = std::array<std::uint8_t, FrameBytes>;
-
 FrameData frameOf(const ImageBlock& image, int slot);
 void putFrame(ImageBlock& image, int slot, const FrameData& frame);
 // The header every stored frame gets: 16, 0, 16, 0.

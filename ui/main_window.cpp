@@ -4,11 +4,15 @@
 #include "doc/pet_document.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
+#include "frames/pet_row.h"
+#include "frames/picture_loader.h"
 #include "io/chara_file_io.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
 #include "ui/about_window.h"
 #include "ui/conditions_dialog.h"
+#include "ui/frame_cell.h"
+#include "ui/frame_painter.h"
 #include "ui/num_text.h"
 #include "ui/pet_count_dialog.h"
 #include "ui/preview_window.h"
@@ -22,13 +26,20 @@
 #include "ui/toolkit/wrapping_button.h"
 #include "ui/user_dialogs.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -42,6 +53,16 @@ namespace {
 constexpr int ClientWidth = 8490;
 constexpr int ClientHeight = 6330;
 constexpr int RowStep = 360;
+// A whole pet's frames are saved with each dot 4 pixels square.
+constexpr int SheetScale = 4;
+
+// "貼り付け（前向き）": a step on one frame, named by its caption.
+QString stepName(const char* action, int slot) {
+    const std::string_view caption = FrameCaption[static_cast<std::size_t>(slot)];
+    return QStringLiteral("%1（%2）")
+        .arg(QString::fromUtf8(action),
+             QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int l, int t, int w,
                      int h) {
@@ -188,6 +209,9 @@ void Form1::buildMenus() {
     mnuFile->addSeparator();
     mnupetmax = mnuFile->addAction(QStringLiteral("ペットの総数の変更(&Q)"));
     mnuFile->addSeparator();
+    mnuSaveFrameSheet = mnuFile->addAction(QStringLiteral("コマ一覧を画像で保存..."));
+    mnuImportFrameSheet = mnuFile->addAction(QStringLiteral("コマ一覧の画像から取り込み..."));
+    mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("終了(&X)"));
     auto* mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -202,6 +226,13 @@ void Form1::buildMenus() {
     connect(&history, &QUndoStack::indexChanged, this, &Form1::updateUndoItems);
     connect(&history, &QUndoStack::cleanChanged, this, &Form1::updateUndoItems);
     updateUndoItems();
+    mnuEdit->addSeparator();
+    mnuCopyAllFrames = mnuEdit->addAction(QStringLiteral("このペットのコマをすべてコピー"));
+    mnuPasteAllFrames = mnuEdit->addAction(QStringLiteral("すべて貼り付け"));
+    connect(mnuCopyAllFrames, &QAction::triggered, this, &Form1::copyAllFrames);
+    connect(mnuPasteAllFrames, &QAction::triggered, this, &Form1::pasteAllFrames);
+    connect(mnuSaveFrameSheet, &QAction::triggered, this, &Form1::saveFrameSheet);
+    connect(mnuImportFrameSheet, &QAction::triggered, this, &Form1::importFrameSheet);
     auto* mnuAnime = menuBar()->addMenu(QStringLiteral("ｱﾆﾒﾁｪｯｸ"));
     mnuAnime->setObjectName(QStringLiteral("mnuAnime"));
     mnuView = mnuAnime->addAction(QStringLiteral("ｱﾆﾒｰｼｮﾝ表示"));
@@ -209,7 +240,11 @@ void Form1::buildMenus() {
     mnuV->setObjectName(QStringLiteral("mnuV"));
     mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
 
-    const std::array<std::pair<QAction*, const char*>, 9> names = {{
+    const std::array<std::pair<QAction*, const char*>, 13> names = {{
+        {mnuCopyAllFrames, "mnuCopyAllFrames"},
+        {mnuPasteAllFrames, "mnuPasteAllFrames"},
+        {mnuSaveFrameSheet, "mnuSaveFrameSheet"},
+        {mnuImportFrameSheet, "mnuImportFrameSheet"},
         {mnuUndo, "mnuUndo"},
         {mnuRedo, "mnuRedo"},
         {mnuOpen, "mnuOpen"},
@@ -349,7 +384,7 @@ void Form1::buildControls() {
     }};
     for (int s = 0; s < FrameCount; ++s) {
         const CellPlace& c = Cells[static_cast<std::size_t>(s)];
-        auto* cell = new PictureCell(Frame4);
+        auto* cell = new FrameCell(s, Frame4);
         cell->setObjectName(indexedName("Image_Pet", s));
         cell->setCursor(Qt::PointingHandCursor);
         placeTwips(cell, c.l, c.t, c.side, c.side);
@@ -424,6 +459,30 @@ void Form1::buildControls() {
     connectIndexed(Command_LSShinka, &QPushButton::clicked, this,
                    [](Form1* self, int k, bool) { self->onGoLSShinka(k); });
     connectIndexed(Image_Pet, &PictureCell::clicked, this, &Form1::onFrameCellClicked);
+    for (FrameCell* cell : Image_Pet) {
+        const int slot = cell->slot();
+        connect(cell, &FrameCell::menuRequested, this, [this, slot](QPoint at) {
+            std::unique_ptr<QMenu> menu(cellMenu(slot));
+            menu->exec(at);
+        });
+        connect(cell, &FrameCell::fileDropped, this,
+                [this, slot](const QString& path) { importPictureFile(slot, path); });
+        connect(cell, &FrameCell::cellDropped, this,
+                [this, slot](int from, bool swap) { dropCell(slot, from, swap); });
+        connect(cell, &FrameCell::frameDropped, this, [this, slot](const QByteArray& bytes) {
+            FrameData frame;
+            std::copy_n(bytes.constData(), FrameBytes, reinterpret_cast<char*>(frame.data()));
+            doc_.setFrame(doc_.currentPet(), slot, frame, stepName("コピー", slot));
+        });
+        cell->setDragPayload([this, slot] { return frameMime(slot); });
+    }
+    // The cells come last in the Tab order, after the pet's other controls.
+    QWidget* previous = Combo_Nouryoku;
+    for (FrameCell* cell : Image_Pet) {
+        setTabOrder(previous, cell);
+        previous = cell;
+    }
+    setAcceptDrops(true);
     connect(Command1, &QPushButton::clicked, this, &Form1::openConditionsDialog);
     connect(Command4, &QPushButton::clicked, this, &Form1::onPrevious);
     connect(Command5, &QPushButton::clicked, this, &Form1::onNext);
@@ -595,20 +654,222 @@ void Form1::onFrameCellClicked(int slot) {
         doc_.setSelPath({}); // unreadable pictures are ignored without a message
         return;
     }
-    const int pet = doc_.currentPet();
-    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    storePicture(slot);
+}
+
+void Form1::storePicture(int slot) {
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
     StoreFrame(Picture1, image, slot);
-    FrameData frame;
-    std::copy_n(image.begin() + frameOffset(slot), FrameBytes, frame.begin());
-    const std::string_view caption = FrameCaption[static_cast<std::size_t>(slot)];
     ownChange([&] {
-        doc_.setFrame(
-            pet, slot, frame,
-            QStringLiteral("画像の取り込み（%1）")
-                .arg(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))));
+        doc_.setFrame(doc_.currentPet(), slot, frameOf(image, slot),
+                      stepName("画像の取り込み", slot));
     });
     // The cell shows the picture as read until the pet is shown again.
     Image_Pet[static_cast<std::size_t>(slot)]->setPicture(Picture1.image());
+}
+
+void Form1::importPictureFile(int slot, const QString& path) {
+    // Dropped pictures follow the rules of the import dialog's.
+    if (LoadPictureFile(path, Picture1, FileKinds::RegularOnly)) {
+        storePicture(slot);
+    }
+}
+
+void Form1::storeFrame(int slot, const FrameData& frame, const QString& what) {
+    doc_.setFrame(doc_.currentPet(), slot, frame, what);
+}
+
+QMenu* Form1::cellMenu(int slot) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("CellMenu"));
+    const auto add = [&](const char* name, const char* text, auto&& run) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    add("mnuPaint", "ドット編集...", [this, slot] { openPainter(slot); });
+    add("mnuImport", "画像から取り込み...", [this, slot] { onFrameCellClicked(slot); });
+    add("mnuExport", "画像として保存...", [this, slot] { exportFrame(slot); });
+    add("mnuCopy", "コピー", [this, slot] { copyFrame(slot); });
+    add("mnuPaste", "貼り付け", [this, slot] { pasteFrame(slot, false); });
+    add("mnuPasteMirrored", "左右反転して貼り付け", [this, slot] { pasteFrame(slot, true); });
+    add("mnuClear", "消去", [this, slot] { clearFrameAt(slot); });
+    menu->addSeparator();
+    menu->addAction(mnuSaveFrameSheet);
+    menu->addAction(mnuImportFrameSheet);
+    return menu;
+}
+
+void Form1::openPainter(int slot) {
+    setEnabled(false);
+    (new FramePainter(*this, doc_, slot, [this] { enableAndFocusPetNumber(); }))->load();
+}
+
+QMimeData* Form1::frameMime(int slot) const {
+    const FrameData frame =
+        frameOf(doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], slot);
+    auto* mime = new QMimeData;
+    mime->setData(FrameMime, QByteArray(reinterpret_cast<const char*>(frame.data()), FrameBytes));
+    mime->setImageData(frameImage(frame));
+    return mime;
+}
+
+void Form1::copyFrame(int slot) {
+    QGuiApplication::clipboard()->setMimeData(frameMime(slot));
+}
+
+void Form1::pasteFrame(int slot, bool mirrored) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) {
+        return;
+    }
+    FrameData frame;
+    if (const QByteArray own = mime->data(FrameMime); own.size() == FrameBytes) {
+        std::copy_n(own.constData(), FrameBytes, reinterpret_cast<char*>(frame.data()));
+    } else if (mime->hasImage()) {
+        // Any other picture: the rules of a picture file's import.
+        Picture1.setPicture(qvariant_cast<QImage>(mime->imageData()));
+        ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
+        StoreFrame(Picture1, image, slot);
+        frame = frameOf(image, slot);
+    } else {
+        return;
+    }
+    if (mirrored) {
+        mirrorLeftRight(frame);
+    }
+    storeFrame(slot, frame, stepName(mirrored ? "左右反転して貼り付け" : "貼り付け", slot));
+}
+
+void Form1::clearFrameAt(int slot) {
+    FrameData frame =
+        frameOf(doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], slot);
+    clearFrame(frame);
+    storeFrame(slot, frame, stepName("消去", slot));
+}
+
+void Form1::dropCell(int toSlot, int fromSlot, bool swap) {
+    const int pet = doc_.currentPet();
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    const FrameData from = frameOf(image, fromSlot);
+    if (swap) {
+        putFrame(image, fromSlot, frameOf(image, toSlot));
+        putFrame(image, toSlot, from);
+        doc_.setImage(pet, image, QStringLiteral("コマの入れ替え"));
+    } else {
+        storeFrame(toSlot, from, stepName("コマのコピー", toSlot));
+    }
+}
+
+void Form1::copyAllFrames() {
+    const ImageBlock& image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
+    auto* mime = new QMimeData;
+    mime->setData(PetFramesMime,
+                  QByteArray(reinterpret_cast<const char*>(image.data()), ImageBytes));
+    mime->setImageData(renderPetRow(image, 1));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void Form1::pasteAllFrames() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) {
+        return;
+    }
+    const int pet = doc_.currentPet();
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    if (const QByteArray own = mime->data(PetFramesMime); own.size() == ImageBytes) {
+        std::copy_n(own.constData(), ImageBytes, reinterpret_cast<char*>(image.data()));
+    } else if (!mime->hasImage() || !putPetRow(image, qvariant_cast<QImage>(mime->imageData()))) {
+        return;
+    }
+    doc_.setImage(pet, image, QStringLiteral("すべて貼り付け"));
+}
+
+bool Form1::putPetRow(ImageBlock& image, const QImage& row) const {
+    const auto frames = readPetRow(row);
+    if (!frames) {
+        return false;
+    }
+    for (int s = 0; s < FrameCount; ++s) {
+        putFrame(image, s, (*frames)[static_cast<std::size_t>(s)]);
+    }
+    return true;
+}
+
+void Form1::exportFrame(int slot) {
+    const auto path =
+        dialogs_.savePicture(this, QStringLiteral("pet%1-%2.png").arg(doc_.currentPet()).arg(slot));
+    if (!path) {
+        return;
+    }
+    const auto format = frameFileFormatFor(*path);
+    if (!format) {
+        dialogs_.showError(this, QStringLiteral("「%1」は保存できる画像の形式ではありません"
+                                                "（.png、.bmp、.mmp のどれかにしてください）。")
+                                     .arg(QFileInfo(*path).fileName()));
+        return;
+    }
+    const auto bytes = encodeFrame(
+        doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], slot, *format);
+    const Result<void> saved =
+        bytes ? saveFileAtomically(*path, *bytes) : Result<void>(bytes.error());
+    if (!saved) {
+        dialogs_.showError(this, QStringLiteral("ファイル「%1」に保存できませんでした。\n%2")
+                                     .arg(QFileInfo(*path).fileName(), errorText(saved.error())));
+    }
+}
+
+void Form1::saveFrameSheet() {
+    const auto path =
+        dialogs_.savePicture(this, QStringLiteral("pet%1.png").arg(doc_.currentPet()));
+    if (!path) {
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage row =
+        renderPetRow(doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], SheetScale);
+    const bool bmp = path->endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    if (!row.save(&buffer, bmp ? "BMP" : "PNG")) {
+        return;
+    }
+    if (const Result<void> saved = saveFileAtomically(*path, bytes); !saved) {
+        dialogs_.showError(this, QStringLiteral("ファイル「%1」に保存できませんでした。\n%2")
+                                     .arg(QFileInfo(*path).fileName(), errorText(saved.error())));
+    }
+}
+
+void Form1::importFrameSheet() {
+    const auto path = dialogs_.openFile(this, FilterPictures);
+    if (!path) {
+        return;
+    }
+    const int pet = doc_.currentPet();
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    const Result<QImage> picture = loadPicture(*path, FileKinds::RegularOnly);
+    if (!picture || !putPetRow(image, *picture)) {
+        dialogs_.showError(this, QStringLiteral("「%1」はコマ一覧の画像として読めません"
+                                                "（横に 9 コマ並んだ 144×16 の整数倍の画像です）。")
+                                     .arg(QFileInfo(*path).fileName()));
+        return;
+    }
+    doc_.setImage(pet, image, QStringLiteral("コマ一覧の画像から取り込み"));
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (isEnabled() && !droppedLocalFile(*event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString path = droppedLocalFile(*event->mimeData());
+    if (!isEnabled() || path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    (void)openCharaFile(path);
 }
 
 bool Form1::ReadCharaFile() {
@@ -618,10 +879,14 @@ bool Form1::ReadCharaFile() {
         return false;
     }
     doc_.setSelPath(path->toStdString());
+    return openCharaFile(*path);
+}
+
+bool Form1::openCharaFile(const QString& path) {
     // On success the window follows the document: lists refilled, pet 1.
-    if (const Result<void> read = doc_.open(*path); !read) {
+    if (const Result<void> read = doc_.open(path); !read) {
         dialogs_.showError(this, QStringLiteral("ファイル「%1」を開けませんでした。\n%2")
-                                     .arg(QFileInfo(*path).fileName(), errorText(read.error())));
+                                     .arg(QFileInfo(path).fileName(), errorText(read.error())));
         return false;
     }
     return true;

@@ -4,7 +4,9 @@
 // document's signals for changes made elsewhere (other windows, undo).
 
 #include "data/pet_table.h"
+#include "frames/frame_edit.h"
 #include "frames/work_picture.h"
+#include "ui/frame_cell.h"
 
 #include <QMainWindow>
 
@@ -13,6 +15,8 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QMenu;
+class QMimeData;
 class QPushButton;
 
 namespace mokorin {
@@ -62,10 +66,35 @@ class Form1 : public QMainWindow {
     QAction* mnuVersion = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuCopyAllFrames = nullptr;
+    QAction* mnuPasteAllFrames = nullptr;
+    QAction* mnuSaveFrameSheet = nullptr;
+    QAction* mnuImportFrameSheet = nullptr;
+
+    // The menu of frame cell `slot` (right button, Menu key, Shift+F10); the
+    // caller owns it.
+    QMenu* cellMenu(int slot);
+    // Picture files, frames and pets as the cell menu, the clipboard and
+    // drag and drop handle them. Each change is one undo step.
+    void openPainter(int slot);
+    void importPictureFile(int slot, const QString& path);
+    void exportFrame(int slot);
+    void copyFrame(int slot);
+    void pasteFrame(int slot, bool mirrored);
+    void clearFrameAt(int slot);
+    void copyAllFrames();
+    void pasteAllFrames();
+    void saveFrameSheet();
+    void importFrameSheet();
+    void dropCell(int toSlot, int fromSlot, bool swap);
+    // Opens a character file as "ファイルを開く" does after its dialog.
+    bool openCharaFile(const QString& path);
     QPushButton* Command1 = nullptr; // 条件設定
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     struct FixedList {
@@ -105,6 +134,15 @@ class Form1 : public QMainWindow {
     void onGoLSShinka(int k);
     void goToPetShownIn(const SelectList* list);
     void moveTo(int pet);
+    // The clipboard and drag contents of frame `slot` of the current pet: its
+    // 36 bytes and a black-and-white picture of it.
+    QMimeData* frameMime(int slot) const;
+    // Puts `frame` into `slot` of the current pet as one step named `what`.
+    void storeFrame(int slot, const FrameData& frame, const QString& what);
+    // Samples the work picture into `slot`, as a picture file's import does.
+    void storePicture(int slot);
+    // The nine frames of a row picture into `image`; false when it is none.
+    bool putPetRow(ImageBlock& image, const QImage& row) const;
     void onFrameCellClicked(int slot);
     void onOpen();
     void onOverwriteSave();
@@ -145,7 +183,7 @@ class Form1 : public QMainWindow {
     std::vector<SelectList*> Combo_LSShinka;
     std::vector<QPushButton*> Command_LSShinka;
     std::vector<QCheckBox*> Check;
-    std::vector<PictureCell*> Image_Pet;
+    std::vector<FrameCell*> Image_Pet;
     std::vector<FixedList> fixedLists_; // in the order ShowPet sets them
 };
 

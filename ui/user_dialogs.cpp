@@ -95,6 +95,21 @@ std::optional<QString> QtUserDialogs::saveFile(QWidget* parent, int filterIndex,
     return run(dialog);
 }
 
+std::optional<QString> QtUserDialogs::savePicture(QWidget* parent, const QString& initialName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("BMP (*.bmp)"),
+                           QStringLiteral("生の画像ﾌｧｲﾙ (*.mmp)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (!lastFolder_.isEmpty()) {
+        dialog.setDirectory(lastFolder_);
+    }
+    dialog.selectFile(initialName);
+    return run(dialog);
+}
+
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("もこりんキャラ作成ツール"), text);
 }

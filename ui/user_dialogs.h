@@ -14,7 +14,9 @@ namespace mokorin::ui {
 // Label and pattern pairs, separated by "|"; index 1 = character files,
 // 2 = pictures, 3 = all files.
 inline const QString FileFilter = QStringLiteral(
-    "キャラファイル(*.MKC)|*.MKC|画像ﾌｧｲﾙ(*.bmp,*.mmp)|*.bmp;*.mmp|すべてのﾌｧｲﾙ(*.*)|*.*");
+    "キャラファイル(*.MKC)|*.MKC|画像ﾌｧｲﾙ(*.bmp,*.mmp)|*.bmp;*.mmp|すべてのﾌｧｲﾙ(*.*)|*.*"
+    "|画像ﾌｧｲﾙ(*.bmp,*.png,*.gif,*.ico,*.jpg,*.mmp)"
+    "|*.bmp;*.png;*.gif;*.ico;*.jpg;*.jpeg;*.mmp");
 inline constexpr int FilterCharaFiles = 1;
 inline constexpr int FilterPictures = 2;
 
@@ -27,6 +29,9 @@ class UserDialogs {
     virtual std::optional<QString> saveFile(QWidget* parent, int filterIndex,
                                             const QString& initialPath) = 0;
     virtual void showError(QWidget* parent, const QString& text) = 0;
+    // A picture file to write (PNG, BMP or a raw ".mmp"), proposing
+    // `initialName`; the user has agreed to overwrite an existing one.
+    virtual std::optional<QString> savePicture(QWidget* parent, const QString& initialName) = 0;
 };
 
 // The real dialogs. Each opens in the folder last used during this run; the
@@ -37,6 +42,7 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> saveFile(QWidget* parent, int filterIndex,
                                     const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
+    std::optional<QString> savePicture(QWidget* parent, const QString& initialName) override;
 
   private:
     std::optional<QString> run(QFileDialog& dialog);

@@ -61,7 +61,7 @@ TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
         auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(filters, nullptr);
         EXPECT_EQ(filters->currentText(), c.label);
-        EXPECT_EQ(filters->count(), 3);
+        EXPECT_EQ(filters->count(), 4);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownFiles(dialog) == c.files; }, 5000))
             << c.filterIndex << ": " << shownFiles(dialog).join(QLatin1Char(' ')).toStdString();
     }

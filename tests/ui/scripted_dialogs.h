@@ -14,6 +14,7 @@ class ScriptedDialogs : public ui::UserDialogs {
     // A null QString answers as a cancel.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<QString> savePictureAnswers;
     std::vector<int> openFilters;
     std::vector<QString> saveInitialPaths;
     QStringList errors;
@@ -27,6 +28,9 @@ class ScriptedDialogs : public ui::UserDialogs {
         return next(saveAnswers);
     }
     void showError(QWidget*, const QString& text) override { errors << text; }
+    std::optional<QString> savePicture(QWidget*, const QString&) override {
+        return next(savePictureAnswers);
+    }
 
   private:
     static std::optional<QString> next(std::deque<QString>& answers) {

@@ -1,17 +1,24 @@
 // Renders the main window offscreen, showing a sample pet with frames, and
-// saves it as a PNG: the picture in the README is made this way.
+// saves it as a PNG: the pictures in the README are made this way.
+//   window-shot OUT.png            the main window
+//   window-shot --painter OUT.png  the frame painter on that pet's 右向き,
+//                                  over 左向き mirrored
 #include "data/module1.h"
 #include "doc/pet_document.h"
 #include "frames/frame_layout.h"
+#include "ui/frame_painter.h"
 #include "ui/japanese_translation.h"
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPixmap>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +27,7 @@ class NoDialogs : public mokorin::ui::UserDialogs {
     std::optional<QString> openFile(QWidget*, int) override { return std::nullopt; }
     std::optional<QString> saveFile(QWidget*, int, const QString&) override { return std::nullopt; }
     void showError(QWidget*, const QString&) override {}
+    std::optional<QString> savePicture(QWidget*, const QString&) override { return std::nullopt; }
 };
 
 // A round little pet, with the frames varying a little from slot to slot.
@@ -47,10 +55,12 @@ void drawSamplePet(mokorin::PetTable& t, int pet) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window-shot OUT.png\n");
+    const bool painter = argc == 3 && std::string_view(argv[1]) == "--painter";
+    if (argc != 2 && !painter) {
+        std::fprintf(stderr, "usage: window-shot [--painter] OUT.png\n");
         return 2;
     }
+    const QString out = QString::fromLocal8Bit(argv[argc - 1]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     mokorin::ui::installJapaneseTranslation(app);
@@ -76,5 +86,17 @@ int main(int argc, char** argv) {
     doc.setCurrentPet(3);
     window.show();
     QApplication::processEvents();
-    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (!painter) {
+        return window.grab().save(out) ? 0 : 1;
+    }
+    auto* dots = new mokorin::ui::FramePainter(window, doc, 8, [] {});
+    dots->load();
+    dots->findChild<QComboBox*>(QStringLiteral("Underlay"))->setCurrentIndex(7); // 左向き
+    dots->findChild<QCheckBox*>(QStringLiteral("UnderlayMirrored"))->setChecked(true);
+    // Half drawn: the right half of 右向き cleared, to draw over the underlay.
+    mokorin::FrameData f = dots->frame();
+    mokorin::drawRect(f, 8, 0, 15, 15, false, true);
+    dots->grid()->setFrame(f);
+    QApplication::processEvents();
+    return dots->grab().save(out) ? 0 : 1;
 }
