@@ -74,21 +74,6 @@ const QString FirstKey = QStringLiteral("mkc-sheet-first-pet");
 const QString LastKey = QStringLiteral("mkc-sheet-last-pet");
 const QString CountKey = QStringLiteral("mkc-sheet-pet-count");
 
-// Plain decimal digits only, as written.
-std::optional<int> parseNumber(const QString& text) {
-    if (text.isEmpty() || text.size() > 6) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
 Error unfit(Flaw flaw, const QImage& sheet) {
     return Error{.kind = ErrorKind::UnfitPicture,
                  .flaw = flaw,
@@ -228,7 +213,7 @@ Result<std::optional<SheetLayout>> recordedSheetLayout(const QImage& sheet) {
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         const QString text = sheet.text(keys[i]);
         any = any || !text.isNull();
-        values[i] = parseNumber(text);
+        values[i] = parsePlainNumber(text);
     }
     if (!any) {
         return std::optional<SheetLayout>();
@@ -291,6 +276,20 @@ Result<int> importSheet(PetTable& table, const QImage& sheet, const SheetHints& 
 Result<QImage> loadSheet(const QString& path) {
     return loadPicture(path, FileKinds::AnyReadable,
                        {.maxFileBytes = MaxPictureFileBytes, .maxSide = MaxSheetSide});
+}
+
+std::optional<int> parsePlainNumber(const QString& text) {
+    if (text.isEmpty() || text.size() > 6) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
 }
 
 } // namespace mokorin

@@ -16,6 +16,10 @@
 
 namespace mokorin {
 
+// A number written in plain decimal digits (at most six): "+1", " 1" and
+// "1.0" are mistakes worth reporting rather than guessing at.
+std::optional<int> parsePlainNumber(const QString& text);
+
 inline constexpr int DefaultSheetScale = 4;
 inline constexpr int MaxSheetScale = 16;
 inline constexpr int DefaultPetsPerPage = 100;

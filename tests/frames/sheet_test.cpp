@@ -6,6 +6,7 @@
 #include "frames/sheet.h"
 
 #include "frames_test_support.h"
+#include "support/sheet_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@ using namespace mokorin;
 using namespace mokorin::test;
 
 namespace {
-
-// Where frame `slot` of the sheet's row `row` starts: a 1-pixel grid, a
-// 48-pixel label column, a 20-pixel caption row, columns at least 60 wide
-// with the frame centred.
-QPoint frameTopLeft(int scale, int row, int slot) {
-    const int side = 16 * scale;
-    const int column = std::max(side, 60);
-    return {2 + 48 + slot * (1 + column) + (column - side) / 2, 2 + 20 + row * (1 + side)};
-}
 
 std::unique_ptr<PetTable> noiseTable(int count, unsigned seed) {
     auto table = makeStartupTable();
@@ -119,7 +111,7 @@ TEST(Sheet, ReadsBackOnlyTheFramesThatChanged) {
         const int centre = scale / 2;
         for (int row = 0; row < 4; ++row) {
             for (int s = 0; s < FrameCount; ++s) {
-                const QPoint at = frameTopLeft(scale, row, s);
+                const QPoint at = sheetFrameTopLeft(scale, row, s);
                 for (int y = 0; y < 16 * scale; ++y) {
                     for (int x = 0; x < 16 * scale; ++x) {
                         if (x % scale != centre || y % scale != centre) {

@@ -2,6 +2,7 @@
 // read back, edited pages, and sheets that do not fit.
 
 #include "mkctool_test_support.h"
+#include "support/sheet_geometry.h"
 
 #include "data/frame_pixels.h"
 #include "frames/sheet.h"
@@ -16,14 +17,6 @@ using namespace mokorin;
 using namespace mokorin::test;
 
 namespace {
-
-// Where frame `slot` of the sheet's row `row` starts (see
-// SheetDrawsEveryFrameInItsCell for the layout).
-QPoint frameTopLeft(int scale, int row, int slot) {
-    const int side = 16 * scale;
-    const int column = std::max(side, 60);
-    return {2 + 48 + slot * (1 + column) + (column - side) / 2, 2 + 20 + row * (1 + side)};
-}
 
 QImage withoutText(const QImage& sheet) {
     QImage plain(sheet.size(), sheet.format());
@@ -115,7 +108,7 @@ TEST_F(MkcSheets, OneDotEditedChangesOnlyItsFrame) {
     QImage sheet(page(3));
     ASSERT_FALSE(sheet.isNull());
     const bool wasBlack = framePixel(table->PetImage[pet], slot, point.x(), point.y());
-    const QPoint at = frameTopLeft(Scale, pet - 201, slot) + point * Scale;
+    const QPoint at = sheetFrameTopLeft(Scale, pet - 201, slot) + point * Scale;
     for (int y = 0; y < Scale; ++y) {
         for (int x = 0; x < Scale; ++x) {
             ASSERT_EQ(sheet.pixel(at + QPoint(x, y)),

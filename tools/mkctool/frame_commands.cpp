@@ -20,29 +20,13 @@ namespace mokorin::mkctool {
 
 namespace {
 
-// Plain decimal digits only: "+1", " 1" and "1.0" are mistakes worth
-// reporting rather than guessing at.
-std::optional<int> parseNumber(const QString& text) {
-    if (text.isEmpty() || text.size() > 6) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
 // An option's number from `low` to `high`, or the usage error's exit status.
 std::optional<int> optionNumber(const char* option, const std::optional<QString>& text, int low,
                                 int high, std::optional<int>& value) {
     if (!text) {
         return std::nullopt;
     }
-    value = parseNumber(*text);
+    value = parsePlainNumber(*text);
     if (value && *value >= low && *value <= high) {
         return std::nullopt;
     }
@@ -61,11 +45,11 @@ struct FrameRef {
 // pet count. Returns the exit status on failure.
 std::optional<int> openFrame(const QString& path, const QString& petText, const QString& slotText,
                              PetTable& table, FrameRef& frame) {
-    const auto pet = parseNumber(petText);
+    const auto pet = parsePlainNumber(petText);
     if (!pet || *pet < 1) {
         return usageError(QStringLiteral("PET は 1 以上の整数で指定してください: %1").arg(petText));
     }
-    const auto slot = parseNumber(slotText);
+    const auto slot = parsePlainNumber(slotText);
     if (!slot || *slot >= FrameCount) {
         return usageError(QStringLiteral("SLOT は 0〜%1 の整数で指定してください: %2")
                               .arg(FrameCount - 1)
