@@ -1,0 +1,78 @@
+// Evolution edges and families on small tables with cycles, self-loops and
+// targets above the count.
+
+#include "data/pet_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace mokorin;
+
+namespace {
+
+// Pets 1..8; no life-stone targets unless set.
+std::unique_ptr<PetTable> table() {
+    auto t = makeStartupTable();
+    t->PetCount = 8;
+    for (int p = 1; p <= MaxPet; ++p) {
+        for (int k = 0; k < LifeStoneSlots; ++k) {
+            t->setParamWord(p, lsShinkaField(k), 0);
+        }
+    }
+    // 1 → 2 → 3 → 1 (a cycle), 3 → 4, 5 ↺ (self-loop), 6 → 9 (above the
+    // count), 7 → 8 by a life stone.
+    t->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
+    t->setParamWord(2, condField(1, Cond::ShinkaPet), 3);
+    t->setParamWord(3, condField(0, Cond::ShinkaPet), 1);
+    t->setParamWord(3, condField(2, Cond::ShinkaPet), 4);
+    t->setParamWord(5, condField(0, Cond::ShinkaPet), 5);
+    t->setParamWord(6, condField(0, Cond::ShinkaPet), 9);
+    t->setParamWord(7, lsShinkaField(1), 8);
+    return t;
+}
+
+} // namespace
+
+TEST(PetGraph, EdgesKnowTheirKindCyclesAndDanglingTargets) {
+    const auto t = table();
+    const std::vector<EvolutionEdge> edges = evolutionEdges(*t);
+    ASSERT_EQ(edges.size(), 7u);
+    struct Row {
+        int from, to;
+        EdgeKind kind;
+        int index;
+        bool dangling, inCycle;
+    };
+    const Row rows[] = {
+        {1, 2, EdgeKind::Condition, 0, false, true},  {2, 3, EdgeKind::Condition, 1, false, true},
+        {3, 1, EdgeKind::Condition, 0, false, true},  {3, 4, EdgeKind::Condition, 2, false, false},
+        {5, 5, EdgeKind::Condition, 0, false, true},  {6, 9, EdgeKind::Condition, 0, true, false},
+        {7, 8, EdgeKind::LifeStone, 1, false, false},
+    };
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Row& r = rows[i];
+        const EvolutionEdge& e = edges[i];
+        EXPECT_TRUE(e.from == r.from && e.to == r.to && e.kind == r.kind && e.index == r.index &&
+                    e.dangling == r.dangling && e.inCycle == r.inCycle)
+            << "edge " << i << ": " << e.from << " → " << e.to;
+    }
+}
+
+TEST(PetGraph, FamiliesFollowEdgesBothWaysAndOnward) {
+    const auto t = table();
+    struct Row {
+        int pet;
+        std::vector<int> family;
+    };
+    const Row rows[] = {
+        {1, {1, 2, 3, 4}}, {4, {1, 2, 3, 4}}, {5, {5}}, {6, {6}}, {8, {7, 8}}, {9, {}},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(familyOf(*t, r.pet), r.family) << "pet " << r.pet;
+    }
+    EXPECT_EQ(families(*t), (std::vector<std::vector<int>>{{1, 2, 3, 4}, {5}, {6}, {7, 8}}));
+    EXPECT_EQ(evolvesInto(*t, 3), std::vector<int>{2});
+    EXPECT_EQ(evolvesInto(*t, 1), std::vector<int>{3});
+    EXPECT_EQ(evolvesInto(*t, 5), std::vector<int>{5});
+}
