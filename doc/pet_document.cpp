@@ -16,9 +16,9 @@ namespace mokorin {
 class PetDocument::Step : public QUndoCommand {
   public:
     Step(PetDocument& doc, Area area, int pet, std::vector<ByteChange> changes, int countBefore,
-         int countAfter, const QString& what)
-        : QUndoCommand(what), doc_(doc), changes_(std::move(changes)),
-          pet_(static_cast<std::int16_t>(pet)),
+         int countAfter, const QString& what, QUndoCommand* parent = nullptr)
+        : QUndoCommand(what, parent), doc_(doc), inGroup_(parent != nullptr),
+          changes_(std::move(changes)), pet_(static_cast<std::int16_t>(pet)),
           countBefore_(static_cast<std::int16_t>(countBefore)),
           countAfter_(static_cast<std::int16_t>(countAfter)), area_(area) {}
 
@@ -35,16 +35,45 @@ class PetDocument::Step : public QUndoCommand {
         if (area_ == Area::Count) {
             doc_.applyCount(forward ? countAfter_ : countBefore_);
         } else {
-            doc_.applyStep(area_, pet_, changes_, forward);
+            doc_.applyStep(area_, pet_, changes_, forward, !inGroup_);
         }
     }
 
     PetDocument& doc_;
+    bool inGroup_; // the group shows its pet once, after all its parts
     std::vector<ByteChange> changes_;
     std::int16_t pet_;
     std::int16_t countBefore_;
     std::int16_t countAfter_;
     Area area_;
+    bool pushed_ = false;
+};
+
+// Several pets changed by one action: the parts, then the pet it was about.
+class PetDocument::Group : public QUndoCommand {
+  public:
+    Group(PetDocument& doc, int mainPet, const QString& what)
+        : QUndoCommand(what), doc_(doc), mainPet_(mainPet) {}
+    void undo() override {
+        QUndoCommand::undo();
+        show();
+    }
+    void redo() override {
+        QUndoCommand::redo();
+        if (pushed_) {
+            show();
+        }
+        pushed_ = true;
+    }
+
+  private:
+    void show() {
+        if (mainPet_ >= 1 && mainPet_ <= doc_.petCount()) {
+            doc_.setCurrentPet(mainPet_);
+        }
+    }
+    PetDocument& doc_;
+    int mainPet_;
     bool pushed_ = false;
 };
 
@@ -127,6 +156,49 @@ void PetDocument::setImage(int pet, const ImageBlock& image, const QString& what
     editBytes(Area::Image, pet, 0, image.data(), ImageBytes, what);
 }
 
+void PetDocument::replacePets(const PetTable& table, int mainPet, const QString& what) {
+    PetTable& t = data_->pets;
+    auto step = std::make_unique<Group>(*this, mainPet, what);
+    std::vector<std::pair<int, std::vector<ByteChange>>> changedImages;
+    std::vector<int> changedParams;
+    for (int pet = 1; pet <= MaxPet; ++pet) {
+        const auto p = static_cast<std::size_t>(pet);
+        for (const Area area : {Area::Param, Area::Image}) {
+            std::uint8_t* bytes = area == Area::Param ? t.PetParam[p].data() : t.PetImage[p].data();
+            const std::uint8_t* wanted =
+                area == Area::Param ? table.PetParam[p].data() : table.PetImage[p].data();
+            const int n = area == Area::Param ? ParamBytes : ImageBytes;
+            std::vector<ByteChange> changes;
+            for (int i = 0; i < n; ++i) {
+                if (bytes[i] != wanted[i]) {
+                    changes.push_back({static_cast<std::uint8_t>(i & 0xFF),
+                                       static_cast<std::uint8_t>(i >> 8), bytes[i], wanted[i]});
+                    bytes[i] = wanted[i];
+                }
+            }
+            if (changes.empty()) {
+                continue;
+            }
+            if (area == Area::Param) {
+                changedParams.push_back(pet);
+            } else {
+                changedImages.emplace_back(pet, changes);
+            }
+            new Step(*this, area, pet, std::move(changes), 0, 0, what, step.get());
+        }
+    }
+    if (step->childCount() == 0) {
+        return;
+    }
+    history_->push(step.release());
+    for (const int pet : changedParams) {
+        emit paramsChanged(pet);
+    }
+    for (const auto& [pet, changes] : changedImages) {
+        emitFramesChanged(pet, changes);
+    }
+}
+
 void PetDocument::setPetCount(int count, const QString& what) {
     assert(count >= 1 && count <= MaxPet);
     const int before = data_->pets.PetCount;
@@ -138,7 +210,7 @@ void PetDocument::setPetCount(int count, const QString& what) {
 }
 
 void PetDocument::applyStep(Area area, int pet, const std::vector<ByteChange>& changes,
-                            bool forward) {
+                            bool forward, bool showPet) {
     PetTable& t = data_->pets;
     std::uint8_t* bytes = area == Area::Param ? t.PetParam[static_cast<std::size_t>(pet)].data()
                                               : t.PetImage[static_cast<std::size_t>(pet)].data();
@@ -151,7 +223,7 @@ void PetDocument::applyStep(Area area, int pet, const std::vector<ByteChange>& c
         emitFramesChanged(pet, changes);
     }
     // Show the pet the step changed, as a move there would.
-    if (pet >= 1 && pet <= t.PetCount) {
+    if (showPet && pet >= 1 && pet <= t.PetCount) {
         setCurrentPet(pet);
     }
 }

@@ -44,6 +44,10 @@ class PetDocument : public QObject {
     void setFrame(int pet, int slot, const FrameData& frame, const QString& what);
     // All nine frames as one step.
     void setImage(int pet, const ImageBlock& image, const QString& what);
+    // Every pet's parameters and frames as in `table`, as one step (copying
+    // or renumbering pets); the count and the current pet stay. Undoing it
+    // shows `mainPet`.
+    void replacePets(const PetTable& table, int mainPet, const QString& what);
     // Emits countChanged even when the count stays: accepting a count always
     // refills the lists. A step only when it changes.
     void setPetCount(int count, const QString& what);
@@ -82,7 +86,9 @@ class PetDocument : public QObject {
 
   private:
     class Step;
+    class Group;
     friend class Step;
+    friend class Group;
     struct ByteChange {
         std::uint8_t offset_lo, offset_hi; // packed: a step keeps only what it changed
         std::uint8_t before, after;
@@ -92,7 +98,8 @@ class PetDocument : public QObject {
 
     void editBytes(Area area, int pet, int offset, const std::uint8_t* values, int n,
                    const QString& what);
-    void applyStep(Area area, int pet, const std::vector<ByteChange>& changes, bool forward);
+    void applyStep(Area area, int pet, const std::vector<ByteChange>& changes, bool forward,
+                   bool showPet);
     void applyCount(int count);
     void emitFramesChanged(int pet, const std::vector<ByteChange>& changes);
 

@@ -193,6 +193,15 @@ TEST(PetDocument, UndoAndRedoGiveBackExactBytesAndShowThePet) {
         {"whole block", [&](PetDocument& d) { d.setParamBlock(7, scrambled, Edit); }, 7},
         {"frame", [](PetDocument& d) { d.setFrame(8, 4, filledFrame(0xC3), Edit); }, 8},
         {"count", [](PetDocument& d) { d.setPetCount(4, Edit); }, 0},
+        {"several pets",
+         [](PetDocument& d) {
+             auto t = std::make_unique<PetTable>(d.pets());
+             t->setParamByte(3, Field::Weight, 33);
+             t->PetImage[9].fill(0x99);
+             t->setParamWord(9, Field::PetNo, 3);
+             d.replacePets(*t, 9, Edit);
+         },
+         9},
     };
     for (const Case& c : cases) {
         PetDocument doc;
