@@ -45,10 +45,50 @@ constexpr FieldInfo LifeStones[] = {
 };
 
 constexpr CondFlagInfo CondFlags[] = {
-    {"Chinou", CondFlag::Chinou, {"未満", "以上"}}, {"Kigen", CondFlag::Kigen, {"未満", "以上"}},
-    {"Weight", CondFlag::Weight, {"外", "間"}},     {"Onaka", CondFlag::Onaka, {"外", "間"}},
-    {"Sick", CondFlag::Sick, {"未満", "以上"}},     {"Unchi", CondFlag::Unchi, {"未満", "以上"}},
+    {"Chinou", CondFlag::Chinou, {"未満", "以上"}, "知能", Cond::Chinou},
+    {"Kigen", CondFlag::Kigen, {"未満", "以上"}, "機嫌", Cond::Kigen},
+    {"Weight", CondFlag::Weight, {"外", "間"}, "体重", Cond::WeightMin, Cond::WeightMax},
+    {"Onaka", CondFlag::Onaka, {"外", "間"}, "お腹", Cond::OnakaMin, Cond::OnakaMax},
+    {"Sick", CondFlag::Sick, {"未満", "以上"}, "病気", Cond::Sick},
+    {"Unchi", CondFlag::Unchi, {"未満", "以上"}, "うんち", Cond::Unchi},
 };
+
+constexpr std::size_t SiteCount =
+    std::size(Params) + ConditionCount * std::size(Conds) + LifeStoneSlots * std::size(LifeStones);
+
+constexpr std::array<FieldSite, SiteCount> Sites = [] {
+    std::array<FieldSite, SiteCount> sites{};
+    std::size_t n = 0;
+    for (const FieldInfo& f : Params) {
+        sites[n++] = {&f, FieldGroup::Block, 0, f.offset};
+    }
+    for (int c = 0; c < ConditionCount; ++c) {
+        for (const FieldInfo& f : Conds) {
+            sites[n++] = {&f, FieldGroup::Condition, c, condField(c, f.offset)};
+        }
+    }
+    for (int s = 0; s < LifeStoneSlots; ++s) {
+        for (const FieldInfo& f : LifeStones) {
+            sites[n++] = {&f, FieldGroup::LifeStone, s, f.offset + Field::LSStride * s};
+        }
+    }
+    std::ranges::sort(sites, {}, &FieldSite::offset);
+    return sites;
+}();
+
+// For each byte of a block: the index in Sites of the field starting there
+// (>= 0), -2 inside a field, -1 outside every field.
+constexpr std::array<std::int8_t, ParamBytes> SiteOfByte = [] {
+    std::array<std::int8_t, ParamBytes> at{};
+    at.fill(-1);
+    for (std::size_t i = 0; i < Sites.size(); ++i) {
+        at[static_cast<std::size_t>(Sites[i].offset)] = static_cast<std::int8_t>(i);
+        for (int b = 1; b < Sites[i].field->width; ++b) {
+            at[static_cast<std::size_t>(Sites[i].offset + b)] = -2;
+        }
+    }
+    return at;
+}();
 
 constexpr bool namesPet(const FieldInfo& f) {
     return f.range == R::PetOrNone || f.range == R::PetChoice;
@@ -112,6 +152,27 @@ const CondFlagInfo* condFlagOf(std::uint8_t mask) {
     const auto it =
         std::ranges::find_if(CondFlags, [mask](const CondFlagInfo& f) { return f.mask == mask; });
     return it == std::end(CondFlags) ? nullptr : &*it;
+}
+
+std::span<const FieldSite> fieldSites() {
+    return Sites;
+}
+
+const FieldSite* fieldSiteAt(int offset) {
+    if (offset < 0 || offset >= ParamBytes) {
+        return nullptr;
+    }
+    const int i = SiteOfByte[static_cast<std::size_t>(offset)];
+    return i >= 0 ? &Sites[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool namedByte(int offset) {
+    return offset >= 0 && offset < ParamBytes && SiteOfByte[static_cast<std::size_t>(offset)] != -1;
+}
+
+int fieldValue(const PetTable& table, int pet, const FieldSite& site) {
+    return site.field->width == 2 ? table.paramWord(pet, site.offset)
+                                  : table.paramByte(pet, site.offset);
 }
 
 std::span<const PetReference> petReferenceFields() {

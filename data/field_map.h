@@ -50,11 +50,15 @@ const FieldInfo* paramFieldAt(int offset);
 const FieldInfo* condFieldAt(int offset);
 
 // A CondFlags bit, shown as a list of two: clear is the first entry, set
-// the second.
+// the second. The bit says how the entry's value (`low`), or its range
+// `low`..`high`, is compared.
 struct CondFlagInfo {
     std::string_view name;
     std::uint8_t mask;
     std::array<std::string_view, 2> itemTexts;
+    std::string_view caption; // the word the conditions dialog shows beside it
+    int low;                  // offset in the entry of the value or the range's minimum
+    int high = -1;            // offset of the range's maximum; -1 for a single value
 };
 
 std::span<const CondFlagInfo> condFlagFields();
@@ -68,6 +72,26 @@ struct PetReference {
     int width;
     FieldRange range;
 };
+
+// One field where it sits in a block: a field of the block itself, of
+// condition entry `index`, or of life-stone slot `index`.
+enum class FieldGroup : std::uint8_t { Block, Condition, LifeStone };
+
+struct FieldSite {
+    const FieldInfo* field;
+    FieldGroup group;
+    int index;  // the condition entry or life-stone slot; 0 for Block
+    int offset; // in the parameter block
+};
+
+// Every field of a block once, in block order.
+std::span<const FieldSite> fieldSites();
+// The site starting at byte `offset` of the block; nullptr when none does.
+const FieldSite* fieldSiteAt(int offset);
+// Whether byte `offset` of the block belongs to a named field.
+bool namedByte(int offset);
+
+int fieldValue(const PetTable& table, int pet, const FieldSite& site);
 
 // Every pet reference of a block, taken from the tables above: the three
 // evolution targets, then the three LSUse and the three LSShinka slots.

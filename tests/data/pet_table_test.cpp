@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 using namespace mokorin;
 
@@ -68,5 +70,52 @@ TEST(FieldMap, PetReferencesAreTheNineFieldsThatNameAPet) {
         EXPECT_EQ(refs[i].offset, expected[i].offset) << "reference " << i;
         EXPECT_EQ(refs[i].width, 2) << "reference " << i;
         EXPECT_EQ(refs[i].range, expected[i].range) << "reference " << i;
+    }
+}
+
+TEST(FieldMap, SitesCoverTheNamedBytesOnceInBlockOrder) {
+    // Bytes no field names: the last byte of each condition entry, 51-74,
+    // 78-80 and 93-99.
+    const auto unnamed = [](int i) {
+        return i == 26 || i == 38 || i == 50 || (i >= 51 && i <= 74) || (i >= 78 && i <= 80) ||
+               i >= 93;
+    };
+    std::array<int, ParamBytes> cover{};
+    int previous = -1;
+    for (const FieldSite& site : fieldSites()) {
+        EXPECT_GT(site.offset, previous) << site.field->name;
+        previous = site.offset;
+        EXPECT_EQ(fieldSiteAt(site.offset), &site) << site.field->name;
+        for (int b = 0; b < site.field->width; ++b) {
+            ++cover[static_cast<std::size_t>(site.offset + b)];
+        }
+    }
+    for (int i = 0; i < ParamBytes; ++i) {
+        EXPECT_EQ(cover[static_cast<std::size_t>(i)], unnamed(i) ? 0 : 1) << "byte " << i;
+        EXPECT_EQ(namedByte(i), !unnamed(i)) << "byte " << i;
+    }
+    // The second byte of a word starts no field.
+    EXPECT_EQ(fieldSiteAt(Field::PetNo + 1), nullptr);
+
+    struct Row {
+        int offset;
+        std::string_view name;
+        FieldGroup group;
+        int index;
+    };
+    const Row rows[] = {
+        {Field::Weight, "Weight", FieldGroup::Block, 0},
+        {condField(1, Cond::ShinkaPet), "ShinkaPet", FieldGroup::Condition, 1},
+        {condField(2, Cond::Unchi), "Unchi", FieldGroup::Condition, 2},
+        {Field::Nouryoku, "Nouryoku", FieldGroup::Block, 0},
+        {lsUseField(1), "LSUse", FieldGroup::LifeStone, 1},
+        {lsShinkaField(2), "LSShinka", FieldGroup::LifeStone, 2},
+    };
+    for (const Row& r : rows) {
+        const FieldSite* site = fieldSiteAt(r.offset);
+        ASSERT_NE(site, nullptr) << r.name;
+        EXPECT_EQ(site->field->name, r.name);
+        EXPECT_EQ(site->group, r.group) << r.name;
+        EXPECT_EQ(site->index, r.index) << r.name;
     }
 }
