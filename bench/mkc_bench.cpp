@@ -3,11 +3,12 @@
 // drawing a pet's nine frames beside that of one copy of a frame's image.
 // After the usual table, prints every result as a share of its baseline and
 // checks the goals (packing >= 4 %, unpacking >= 10 %, nine frames <= 30
-// image copies).
+// image copies, moving a pet through a full file <= 5 ms).
 
 #include "data/chara_file.h"
 #include "data/frame_pixels.h"
 #include "data/image_packing.h"
+#include "data/pet_moves.h"
 #include "data/pet_table.h"
 #include "frames/frame_drawing.h"
 #include "frames/work_picture.h"
@@ -219,6 +220,21 @@ void ImageCopy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Moving the first pet of a full file to the end, and back on the next
+// call: every row shifts and every reference is renumbered.
+void MovePet(benchmark::State& state) {
+    auto table = makeFullTable();
+    bool forth = true;
+    for (auto _ : state) {
+        const RenumberReport report =
+            forth ? movePet(*table, 1, MaxPet) : movePet(*table, MaxPet, 1);
+        benchmark::DoNotOptimize(report.leftAsIs.data());
+        benchmark::ClobberMemory();
+        forth = !forth;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK_CAPTURE(Memcpy, block, std::size_t{ImageBytes});
 BENCHMARK_CAPTURE(Pack, empty, Kind::Empty);
 BENCHMARK_CAPTURE(Pack, sparse, Kind::Sparse);
@@ -233,6 +249,7 @@ BENCHMARK(Encode);
 BENCHMARK(Decode);
 BENCHMARK(ImageCopy);
 BENCHMARK(DrawPet);
+BENCHMARK(MovePet);
 
 // The console table as usual, plus the best rate (bytes/s or calls/s) of
 // each benchmark over its repetitions, for the comparison printed at the end.
@@ -308,6 +325,24 @@ class ShareReporter : public benchmark::ConsoleReporter {
             if (row.goal > 0)
                 std::printf(" %7.0f %s", row.goal, met ? "ok" : "MISSED");
             std::printf("\n");
+        }
+        // Whole-table edits: the goal is the most time one call may take.
+        struct TimeRow {
+            const char* name;
+            double goalUs;
+        };
+        const TimeRow timeRows[] = {
+            {"MovePet", 5000},
+        };
+        std::printf("\n%-34s %10s %7s\n", "", "us/call", "goal");
+        for (const TimeRow& row : timeRows) {
+            const double r = rate(row.name);
+            if (r <= 0)
+                continue;
+            const bool met = 1e6 / r <= row.goalUs;
+            ok = ok && met;
+            std::printf("%-34s %10.2f %7.0f %s\n", row.name, 1e6 / r, row.goalUs,
+                        met ? "ok" : "MISSED");
         }
         // Timings vary from run to run, so a miss is reported, not turned into a failure.
         std::printf("%s\n", ok ? "All goals met." : "A goal was missed.");
