@@ -169,6 +169,33 @@ QString jsonErrorText(QJsonParseError::ParseError error) {
 
 } // namespace
 
+QString fromUtf8View(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString fieldLabel(const FieldSite& site) {
+    const QString name = fromUtf8View(site.field->name);
+    switch (site.group) {
+    case FieldGroup::Block: break;
+    case FieldGroup::Condition:
+        return QStringLiteral("進化条件 %1 の %2").arg(site.index + 1).arg(name);
+    case FieldGroup::LifeStone:
+        return QStringLiteral("ライフストーン %1 の %2").arg(site.index + 1).arg(name);
+    }
+    return name;
+}
+
+QString fieldPath(const FieldSite& site) {
+    const QString name = fromUtf8View(site.field->name);
+    switch (site.group) {
+    case FieldGroup::Block: break;
+    case FieldGroup::Condition:
+        return QStringLiteral("ShinkaCond[%1].%2").arg(site.index).arg(name);
+    case FieldGroup::LifeStone: return QStringLiteral("%1[%2]").arg(name).arg(site.index);
+    }
+    return name;
+}
+
 int fail(const QString& reason) {
     writeStderr(QStringLiteral("mkctool: %1\n").arg(reason));
     return Failure;

@@ -2,6 +2,7 @@
 // The subcommands. Each returns the process exit status and writes its
 // result to stdout only when it has succeeded.
 
+#include "data/field_map.h"
 #include "data/result.h"
 
 #include <QString>
@@ -11,10 +12,14 @@
 namespace mokorin::mkctool {
 
 enum Exit : int { Success = 0, Failure = 1, UsageError = 2 };
+// check and diff answer as diff(1) does: 1 for "found something", 2 for any
+// trouble, an unreadable file included.
+enum Verdict : int { Same = 0, Found = 1, Trouble = 2 };
 
 int runInfo(const QString& path);
 int runDump(const QString& path);
 int runBuild(const QString& jsonPath, const QString& outPath);
+int runCheck(const QString& path, bool json);
 
 // These draw frames and need a QGuiApplication.
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,
@@ -26,6 +31,13 @@ int runSheet(const QString& path, const QString& outPath, const std::optional<QS
 int runSheetImport(const QString& path, const QString& sheetPath,
                    const std::optional<QString>& outPath, const std::optional<QString>& scale,
                    const std::optional<QString>& first);
+
+// A field as messages name it: "Weight", "進化条件 2 の Unchi".
+QString fieldLabel(const FieldSite& site);
+// The field as a path into the "fields" of a dump: "Weight",
+// "ShinkaCond[1].Unchi", "LSUse[0]".
+QString fieldPath(const FieldSite& site);
+QString fromUtf8View(std::string_view text);
 
 QString usageText();
 // Writes `message` and the usage to stderr; returns UsageError.

@@ -40,13 +40,15 @@ class OptionValues {
 struct Command {
     QString name;
     QStringList args;    // as shown in messages
-    QStringList options; // the value options it takes
+    QStringList options; // the options it takes, with a value or without
     bool draws = false;  // needs a QGuiApplication
     std::function<int(const QStringList&, const OptionValues&)> run;
 };
 
 // Options that take a value.
 constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first"};
+// Options that are given or not.
+constexpr const char* FlagOptions[] = {"json"};
 
 // The command word as the parser will find it: the first argument that is
 // neither an option nor an option's value. Read from argv because the kind
@@ -119,6 +121,7 @@ int main(int argc, char* argv[]) {
     const QString scale = QStringLiteral("scale");
     const QString perPage = QStringLiteral("per-page");
     const QString first = QStringLiteral("first");
+    const QString json = QStringLiteral("json");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -135,6 +138,13 @@ int main(int argc, char* argv[]) {
          {},
          false,
          [](const QStringList& a, const auto&) { return runBuild(a[0], a[1]); }},
+        {QStringLiteral("check"),
+         {QStringLiteral("FILE")},
+         {json},
+         false,
+         [](const QStringList& a, const OptionValues& o) {
+             return runCheck(a[0], o["json"].has_value());
+         }},
         {QStringLiteral("frame-import"),
          {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
           QStringLiteral("PICTURE")},
@@ -189,6 +199,9 @@ int main(int argc, char* argv[]) {
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("VALUE")));
     }
+    for (const char* name : FlagOptions) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+    }
     if (!parser.parse(QCoreApplication::arguments())) {
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty()) {
@@ -235,6 +248,16 @@ int main(int argc, char* argv[]) {
             return usageError(QStringLiteral("%1 は一度だけ指定してください。").arg(dashed(o)));
         }
         given.set(o, values.first());
+    }
+    for (const char* option : FlagOptions) {
+        const QString o = QString::fromLatin1(option);
+        if (!parser.isSet(o)) {
+            continue;
+        }
+        if (!command->options.contains(o)) {
+            return usageError(QStringLiteral("%1 は %2 では使えません。").arg(dashed(o), name));
+        }
+        given.set(o, QString());
     }
     if (positional.size() != command->args.size()) {
         return usageError(

@@ -22,6 +22,9 @@ constexpr char UsageTemplate[] =
     "                          値や受け付けない値を警告します\n"
     "  dump FILE               ファイルの中身を JSON で標準出力に書き出します\n"
     "  build IN.json OUT.MKC   JSON からキャラファイルを作ります（dump の逆）\n"
+    "  check FILE [--json]     エディタの一覧にない値、ペットの数を超える番号、\n"
+    "                          点のない正面のコマ（コマ 0）を 1 件 1 行で挙げます。\n"
+    "                          --json ならスクリプト向けに JSON の配列で出します\n"
     "  frame-import FILE PET SLOT PICTURE [-o OUT.MKC]\n"
     "                          画像ファイル PICTURE をペット PET のコマ SLOT に\n"
     "                          取り込み、OUT.MKC に（-o がなければ FILE に\n"
@@ -70,7 +73,9 @@ constexpr char UsageTemplate[] =
     "ペット P（既定は 1）として読みます。大きさが合わない、ペットの数を\n"
     "超えるなど、ファイルに合わない一覧は何も書かずに断ります（終了コード 1）。\n"
     "\n"
-    "終了コード: 0 成功、1 入力が読めない・壊れている・書き込めない、2 使い方の誤り\n";
+    "終了コード: 0 成功、1 入力が読めない・壊れている・書き込めない、2 使い方の誤り\n"
+    "ただし check は diff と同じく 0 問題なし、1 問題あり、2 使い方の誤り・\n"
+    "読めないファイルです。\n";
 
 } // namespace
 

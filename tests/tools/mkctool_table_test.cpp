@@ -1,0 +1,146 @@
+// mkctool check, diff and graph on small files, as a script would run them.
+
+#include "mkctool_test_support.h"
+
+#include "data/frame_pixels.h"
+#include "io/chara_file_io.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <memory>
+
+using namespace mokorin;
+using namespace mokorin::test;
+
+namespace {
+
+// Pets 1..count, each with a dot in its front frame, every value listed.
+std::unique_ptr<PetTable> cleanTable(int count) {
+    auto t = makeStartupTable();
+    t->PetCount = static_cast<std::int16_t>(count);
+    for (int p = 1; p <= count; ++p) {
+        setFramePixel(t->PetImage[static_cast<std::size_t>(p)], 0, 3, 4, true);
+    }
+    return t;
+}
+
+QString text(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+TEST_F(MkcTool, CheckReportsEachProblemAndAnswersLikeDiff) {
+    auto clean = cleanTable(3);
+    writeFile(path("clean.MKC"), encode(*clean));
+    auto bad = cleanTable(3);
+    bad->setParamWord(2, condField(1, Cond::ShinkaPet), 4);
+    bad->setParamByte(2, condField(2, Cond::Unchi), 8);
+    bad->PetImage[3] = {};
+    writeFile(path("bad.MKC"), encode(*bad));
+    writeFile(path("short.MKC"), QByteArray("MKC\x02\x00", 5));
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        bool stdoutEmpty;
+    };
+    const QString check = QStringLiteral("check");
+    const QString json = QStringLiteral("--json");
+    const Case cases[] = {
+        {"clean", {check, path("clean.MKC")}, 0, false},
+        {"clean as JSON", {check, json, path("clean.MKC")}, 0, false},
+        {"problems", {check, path("bad.MKC")}, 1, false},
+        {"problems as JSON", {check, path("bad.MKC"), json}, 1, false},
+        {"missing file", {check, path("none.MKC")}, 2, true},
+        {"damaged file", {check, json, path("short.MKC")}, 2, true},
+        {"no file", {check}, 2, true},
+        {"two files", {check, path("clean.MKC"), path("bad.MKC")}, 2, true},
+        {"--json elsewhere", {QStringLiteral("info"), json, path("clean.MKC")}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.out.isEmpty(), c.stdoutEmpty) << r.out.toStdString();
+        EXPECT_EQ(r.err.isEmpty(), c.exitCode < 2) << r.err.toStdString();
+    }
+
+    const QStringList lines =
+        text(runTool({check, path("bad.MKC")}).out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
+    const char* expected[] = {"ペット 2: 進化条件 2 の ShinkaPet が 4 です。ペットは 3 匹",
+                              "ペット 2: 進化条件 3 の Unchi が 8 です。一覧にあるのは 0〜7",
+                              "ペット 3: コマ 0（前向き）に点が一つもありません。", "問題: 3 件"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(lines[i].startsWith(QString::fromUtf8(expected[i]))) << lines[i].toStdString();
+    }
+    EXPECT_EQ(text(runTool({check, path("clean.MKC")}).out),
+              QStringLiteral("問題はありません。\n"));
+    EXPECT_EQ(QJsonDocument::fromJson(runTool({check, json, path("clean.MKC")}).out).array(),
+              QJsonArray());
+}
+
+TEST_F(MkcTool, CheckJsonNamesFieldsAsTheDumpDoes) {
+    auto t = cleanTable(2);
+    t->setParamByte(1, Field::GetupHour, 24);
+    t->setParamWord(2, condField(1, Cond::ShinkaPet), 3);
+    t->setParamWord(2, lsShinkaField(2), 300);
+    t->PetImage[1] = {};
+    writeFile(path("pets.MKC"), encode(*t));
+
+    const ToolResult r =
+        runTool({QStringLiteral("check"), QStringLiteral("--json"), path("pets.MKC")});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    QJsonParseError error;
+    const QJsonArray problems = QJsonDocument::fromJson(r.out, &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    const QJsonDocument dump =
+        QJsonDocument::fromJson(runTool({QStringLiteral("dump"), path("pets.MKC")}).out);
+
+    struct Row {
+        int pet;
+        const char* problem;
+        const char* field; // nullptr for the frame
+        int value;
+        int max;
+    };
+    const Row rows[] = {
+        {1, "valueOutsideList", "GetupHour", 24, 23},
+        {1, "emptyFrontFrame", nullptr, 0, 0},
+        {2, "referenceAboveCount", "ShinkaCond[1].ShinkaPet", 3, 2},
+        {2, "referenceAboveCount", "LSShinka[2]", 300, 2},
+    };
+    ASSERT_EQ(problems.size(), static_cast<qsizetype>(std::size(rows)));
+    // "A[i].B" read out of the pet's fields in the dump.
+    const QRegularExpression step(QStringLiteral("([A-Za-z]+)(?:\\[(\\d)\\])?"));
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        const Row& row = rows[i];
+        const QJsonObject p = problems[i].toObject();
+        SCOPED_TRACE(testing::Message() << "problem " << i);
+        EXPECT_EQ(p[u"pet"].toInt(), row.pet);
+        EXPECT_EQ(p[u"problem"].toString(), QString::fromUtf8(row.problem));
+        EXPECT_FALSE(p[u"text"].toString().isEmpty());
+        if (!row.field) {
+            EXPECT_EQ(p[u"slot"].toInt(-1), 0);
+            EXPECT_FALSE(p.contains(u"field"));
+            continue;
+        }
+        EXPECT_EQ(p[u"field"].toString(), QString::fromUtf8(row.field));
+        EXPECT_EQ(p[u"value"].toInt(), row.value);
+        EXPECT_EQ(p[u"max"].toInt(), row.max);
+        QJsonValue v = dump[u"pets"][row.pet - 1][u"fields"];
+        for (const QString& part : p[u"field"].toString().split(u'.')) {
+            const QRegularExpressionMatch m = step.match(part);
+            v = v[m.captured(1)];
+            if (m.hasCaptured(2)) {
+                v = v[m.captured(2).toInt()];
+            }
+        }
+        EXPECT_EQ(v.toInt(-1), row.value) << "the dump at " << row.field;
+    }
+}
