@@ -144,3 +144,78 @@ TEST_F(MkcTool, CheckJsonNamesFieldsAsTheDumpDoes) {
         EXPECT_EQ(v.toInt(-1), row.value) << "the dump at " << row.field;
     }
 }
+
+TEST_F(MkcTool, DiffAnswersLikeDiff) {
+    auto three = cleanTable(3);
+    writeFile(path("a.MKC"), encode(*three));
+    writeFile(path("same.MKC"), encode(*three));
+    QByteArray otherMagic = encode(*three);
+    otherMagic.replace(0, 3, "XYZ");
+    writeFile(path("magic.MKC"), otherMagic);
+    auto two = cleanTable(2);
+    writeFile(path("two.MKC"), encode(*two));
+    writeFile(path("short.MKC"), QByteArray("MKC\x02\x00", 5));
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+    };
+    const QString diff = QStringLiteral("diff");
+    const Case cases[] = {
+        {"same", {diff, path("a.MKC"), path("same.MKC")}, 0},
+        {"fewer pets", {diff, path("a.MKC"), path("two.MKC")}, 1},
+        {"another magic", {diff, path("a.MKC"), path("magic.MKC")}, 1},
+        {"second file missing", {diff, path("a.MKC"), path("none.MKC")}, 2},
+        {"first file damaged", {diff, path("short.MKC"), path("a.MKC")}, 2},
+        {"one file", {diff, path("a.MKC")}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.out.isEmpty(), c.exitCode == 2) << r.out.toStdString();
+        EXPECT_EQ(r.err.isEmpty(), c.exitCode < 2) << r.err.toStdString();
+    }
+}
+
+TEST_F(MkcTool, DiffShowsFieldsFramesAndUnnamedBytesPetByPet) {
+    auto a = cleanTable(3);
+    auto b = cleanTable(2);
+    b->setParamByte(1, Field::Weight, 40);
+    b->setParamWord(1, condField(2, Cond::ShinkaPet), 2);
+    b->setParamByte(1, 60, 0xAB);
+    setFramePixel(b->PetImage[1], 3, 0, 2, true);
+    setFramePixel(b->PetImage[1], 3, 15, 2, true);
+    b->setImageByte(2, frameOffset(5), 16);
+    b->setImageByte(2, frameOffset(5) + 2, 16);
+    writeFile(path("a.MKC"), encode(*a));
+    writeFile(path("b.MKC"), encode(*b));
+
+    const ToolResult r = runTool({QStringLiteral("diff"), path("a.MKC"), path("b.MKC")});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QStringList lines = text(r.out).split(u'\n');
+    const auto at = [&](const QString& line) { return lines.indexOf(line); };
+    const qsizetype count =
+        at(QStringLiteral("ペットの数: 3 → 2（ペット 3 は %1 にだけあります）").arg(path("a.MKC")));
+    const qsizetype pet1 = at(QStringLiteral("ペット 1:"));
+    const qsizetype weight = at(QStringLiteral("  Weight: 0 → 40"));
+    const qsizetype target = at(QStringLiteral("  進化条件 3 の ShinkaPet: 0 → 2"));
+    const qsizetype unnamed = at(QStringLiteral("  名前のないバイト 60: 0x00 → 0xab"));
+    const qsizetype frame = at(QStringLiteral("  コマ 3（笑い）:"));
+    const qsizetype pet2 = at(QStringLiteral("ペット 2:"));
+    const qsizetype header =
+        at(QStringLiteral("  コマ 5（眠り_2）: 幅と高さだけ 0,0,0,0 → 16,0,16,0"));
+    EXPECT_EQ(count, 0) << r.out.toStdString();
+    EXPECT_TRUE(pet1 > count && weight > pet1 && target > weight && unnamed > target &&
+                frame > unnamed && pet2 > frame + 16 && header > pet2)
+        << r.out.toStdString();
+    ASSERT_GT(frame, 0);
+    // Sixteen rows, before and after side by side, changed rows marked.
+    for (int y = 0; y < FrameSide; ++y) {
+        const QString blank(FrameSide, u'.');
+        const QString expected = y == 2 ? QStringLiteral("    %1  #..............#  *").arg(blank)
+                                        : QStringLiteral("    %1  %1").arg(blank);
+        EXPECT_EQ(lines.value(frame + 1 + y), expected) << "row " << y;
+    }
+}

@@ -2,14 +2,21 @@
 
 #include "tools/mkctool/commands.h"
 
+#include "data/chara_file.h"
+#include "data/frame_pixels.h"
 #include "data/pet_check.h"
+#include "data/pet_diff.h"
 #include "frames/frame_layout.h"
 #include "io/chara_file_io.h"
+#include "io/file_io.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+
+#include <algorithm>
+#include <span>
 
 namespace mokorin::mkctool {
 
@@ -73,7 +80,130 @@ QJsonObject problemJson(const PetTable& table, const PetProblem& p) {
     return o;
 }
 
+// Reads `path` whole into `table`, keeping the first bytes as `magic`;
+// reports failure and returns false.
+bool readTable(const QString& path, PetTable& table, QByteArray& magic) {
+    const Result<QByteArray> file = readWholeFile(path, MaxCharaFileBytes);
+    if (!file) {
+        failRead(path, file.error());
+        return false;
+    }
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file->constData()),
+                                 static_cast<std::size_t>(file->size()));
+    if (const Result<void> decoded = DecodeCharaFile(bytes, table); !decoded) {
+        failRead(path, decoded.error());
+        return false;
+    }
+    magic = file->left(std::size(CharaMagic));
+    return true;
+}
+
+QString frameTitle(int slot) {
+    return QStringLiteral("コマ %1（%2）")
+        .arg(slot)
+        .arg(fromUtf8View(FrameCaption[static_cast<std::size_t>(slot)]));
+}
+
+QString frameRow(const ImageBlock& image, int slot, int y) {
+    QString row(FrameSide, u'.');
+    for (int x = 0; x < FrameSide; ++x) {
+        if (framePixel(image, slot, x, y)) {
+            row[x] = u'#';
+        }
+    }
+    return row;
+}
+
+QString headerText(const ImageBlock& image, int slot) {
+    QStringList bytes;
+    for (int i = 0; i < FrameHeaderBytes; ++i) {
+        bytes << QString::number(image[static_cast<std::size_t>(frameOffset(slot) + i)]);
+    }
+    return bytes.join(u',');
+}
+
+QString petRange(int first, int last) {
+    return first == last ? QStringLiteral("ペット %1").arg(first)
+                         : QStringLiteral("ペット %1〜%2").arg(first).arg(last);
+}
+
+QString diffText(const QString& pathA, const PetTable& a, const QByteArray& magicA,
+                 const QString& pathB, const PetTable& b, const QByteArray& magicB,
+                 const TableDiff& diff) {
+    QString out = QStringLiteral("ペットの数: %1").arg(diff.countBefore);
+    if (diff.countAfter != diff.countBefore) {
+        const bool grew = diff.countAfter > diff.countBefore;
+        out += QStringLiteral(" → %1（%2 は %3 にだけあります）")
+                   .arg(diff.countAfter)
+                   .arg(petRange(std::min(diff.countBefore, diff.countAfter) + 1,
+                                 std::max(diff.countBefore, diff.countAfter)),
+                        grew ? pathB : pathA);
+    }
+    out += u'\n';
+    if (magicA != magicB) {
+        out += QStringLiteral("先頭の 3 バイト: %1 → %2\n")
+                   .arg(QString::fromLatin1(magicA.toHex(' ')),
+                        QString::fromLatin1(magicB.toHex(' ')));
+    }
+    for (const PetDiff& pet : diff.pets) {
+        out += QStringLiteral("\nペット %1:\n").arg(pet.pet);
+        for (const FieldChange& f : pet.fields) {
+            out += QStringLiteral("  %1: %2 → %3\n")
+                       .arg(fieldLabel(*f.site))
+                       .arg(f.before)
+                       .arg(f.after);
+        }
+        for (const ByteChange& byte : pet.bytes) {
+            out += QStringLiteral("  名前のないバイト %1: 0x%2 → 0x%3\n")
+                       .arg(byte.offset)
+                       .arg(byte.before, 2, 16, QLatin1Char('0'))
+                       .arg(byte.after, 2, 16, QLatin1Char('0'));
+        }
+        const ImageBlock& imageA = a.PetImage[static_cast<std::size_t>(pet.pet)];
+        const ImageBlock& imageB = b.PetImage[static_cast<std::size_t>(pet.pet)];
+        for (const FrameChange& frame : pet.frames) {
+            const QString header = QStringLiteral("%1 → %2").arg(headerText(imageA, frame.slot),
+                                                                 headerText(imageB, frame.slot));
+            if (!frame.pixels) {
+                out +=
+                    QStringLiteral("  %1: 幅と高さだけ %2\n").arg(frameTitle(frame.slot), header);
+                continue;
+            }
+            out += QStringLiteral("  %1:\n").arg(frameTitle(frame.slot));
+            for (int y = 0; y < FrameSide; ++y) {
+                const QString before = frameRow(imageA, frame.slot, y);
+                const QString after = frameRow(imageB, frame.slot, y);
+                out += QStringLiteral("    %1  %2%3\n")
+                           .arg(before, after, before == after ? QString() : QStringLiteral("  *"));
+            }
+            if (headerText(imageA, frame.slot) != headerText(imageB, frame.slot)) {
+                out += QStringLiteral("    幅と高さ %1\n").arg(header);
+            }
+        }
+    }
+    if (diff.same() && magicA == magicB) {
+        out += QStringLiteral("違いはありません。\n");
+    }
+    return out;
+}
+
 } // namespace
+
+int runDiff(const QString& pathA, const QString& pathB) {
+    auto a = makeStartupTable();
+    auto b = makeStartupTable();
+    QByteArray magicA;
+    QByteArray magicB;
+    if (!readTable(pathA, *a, magicA) || !readTable(pathB, *b, magicB)) {
+        return Trouble;
+    }
+    const TableDiff diff = diffTables(*a, *b);
+    if (const int printed = print(diffText(pathA, *a, magicA, pathB, *b, magicB, diff));
+        printed != Same) {
+        return printed;
+    }
+    return diff.same() && magicA == magicB ? Same : Found;
+}
 
 int runCheck(const QString& path, bool json) {
     auto table = makeStartupTable();

@@ -20,6 +20,7 @@ int runInfo(const QString& path);
 int runDump(const QString& path);
 int runBuild(const QString& jsonPath, const QString& outPath);
 int runCheck(const QString& path, bool json);
+int runDiff(const QString& pathA, const QString& pathB);
 
 // These draw frames and need a QGuiApplication.
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,

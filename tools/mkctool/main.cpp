@@ -145,6 +145,11 @@ int main(int argc, char* argv[]) {
          [](const QStringList& a, const OptionValues& o) {
              return runCheck(a[0], o["json"].has_value());
          }},
+        {QStringLiteral("diff"),
+         {QStringLiteral("A.MKC"), QStringLiteral("B.MKC")},
+         {},
+         false,
+         [](const QStringList& a, const auto&) { return runDiff(a[0], a[1]); }},
         {QStringLiteral("frame-import"),
          {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
           QStringLiteral("PICTURE")},

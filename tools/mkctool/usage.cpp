@@ -25,6 +25,8 @@ constexpr char UsageTemplate[] =
     "  check FILE [--json]     エディタの一覧にない値、ペットの数を超える番号、\n"
     "                          点のない正面のコマ（コマ 0）を 1 件 1 行で挙げます。\n"
     "                          --json ならスクリプト向けに JSON の配列で出します\n"
+    "  diff A.MKC B.MKC        ペットの数と、ペットごとに違う項目（前 → 後）、\n"
+    "                          違うコマ（左右に並べて）、名前のないバイトを示します\n"
     "  frame-import FILE PET SLOT PICTURE [-o OUT.MKC]\n"
     "                          画像ファイル PICTURE をペット PET のコマ SLOT に\n"
     "                          取り込み、OUT.MKC に（-o がなければ FILE に\n"
@@ -74,8 +76,8 @@ constexpr char UsageTemplate[] =
     "超えるなど、ファイルに合わない一覧は何も書かずに断ります（終了コード 1）。\n"
     "\n"
     "終了コード: 0 成功、1 入力が読めない・壊れている・書き込めない、2 使い方の誤り\n"
-    "ただし check は diff と同じく 0 問題なし、1 問題あり、2 使い方の誤り・\n"
-    "読めないファイルです。\n";
+    "ただし check と diff は 0 問題なし・同じ、1 問題あり・違いあり、\n"
+    "2 使い方の誤り・読めないファイルです。\n";
 
 } // namespace
 
