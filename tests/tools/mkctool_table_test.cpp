@@ -219,3 +219,59 @@ TEST_F(MkcTool, DiffShowsFieldsFramesAndUnnamedBytesPetByPet) {
         EXPECT_EQ(lines.value(frame + 1 + y), expected) << "row " << y;
     }
 }
+
+TEST_F(MkcTool, GraphIsDotWithCyclesAndMissingTargetsInRed) {
+    auto t = cleanTable(5);
+    for (int p = 1; p <= 5; ++p) {
+        for (int s = 0; s < LifeStoneSlots; ++s) {
+            t->setParamWord(p, lsShinkaField(s), 0);
+        }
+    }
+    // 1 ⇄ 2 (a cycle), 2 → 9 by stone 4 (no such pet), 3 → 5 once.
+    t->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
+    t->setParamByte(1, condField(0, Cond::CondFlags), 0xFC); // every test "at least", "between"
+    t->setParamByte(1, condField(0, Cond::OnakaMax), 255);
+    t->setParamByte(1, condField(0, Cond::Chinou), 50);
+    t->setParamByte(1, condField(0, Cond::WeightMin), 10);
+    t->setParamByte(1, condField(0, Cond::WeightMax), 40);
+    t->setParamWord(2, condField(2, Cond::ShinkaPet), 1);
+    t->setParamWord(2, lsUseField(1), 4);
+    t->setParamWord(2, lsShinkaField(1), 9);
+    t->setParamWord(3, lsUseField(0), 1);
+    t->setParamWord(3, lsShinkaField(0), 5);
+    writeFile(path("pets.MKC"), encode(*t));
+
+    const ToolResult all = runTool({QStringLiteral("graph"), path("pets.MKC")});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    const QString dot = text(all.out);
+    EXPECT_TRUE(dot.startsWith(QStringLiteral("digraph "))) << all.out.toStdString();
+    EXPECT_TRUE(dot.endsWith(QStringLiteral("}\n")));
+    const QStringList lines = dot.split(u'\n');
+    for (const char* line : {
+             "    1 [label=\"1\"];",
+             "    5 [label=\"5\"];",
+             "    9 [label=\"9\", color=red, fontcolor=red, style=dashed];",
+             "    1 -> 2 [label=\"知能50以上・体重10〜40\", color=red, fontcolor=red];",
+             "    2 -> 9 [label=\"ストーン4\", color=red, fontcolor=red, style=dashed];",
+             "    3 -> 5 [label=\"ストーン1\"];",
+         }) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n"
+                                                             << all.out.toStdString();
+    }
+    EXPECT_EQ(dot.count(QStringLiteral("->")), 4);
+
+    const ToolResult family = runTool(
+        {QStringLiteral("graph"), path("pets.MKC"), QStringLiteral("--pet"), QStringLiteral("5")});
+    ASSERT_EQ(family.exitCode, 0) << family.err.toStdString();
+    const QString familyDot = text(family.out);
+    EXPECT_TRUE(familyDot.contains(QStringLiteral("    3 -> 5 [")));
+    EXPECT_EQ(familyDot.count(QStringLiteral("->")), 1) << family.out.toStdString();
+    EXPECT_EQ(familyDot.count(QStringLiteral("[label=")), 3) << "pets 3 and 5, and one edge";
+
+    for (const char* pet : {"0", "6", "x"}) {
+        const ToolResult r = runTool({QStringLiteral("graph"), path("pets.MKC"),
+                                      QStringLiteral("--pet"), QString::fromLatin1(pet)});
+        EXPECT_EQ(r.exitCode, 2) << pet;
+        EXPECT_TRUE(r.out.isEmpty()) << pet;
+    }
+}

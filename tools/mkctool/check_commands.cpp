@@ -6,8 +6,11 @@
 #include "data/frame_pixels.h"
 #include "data/pet_check.h"
 #include "data/pet_diff.h"
+#include "data/pet_graph.h"
 #include "frames/frame_layout.h"
+#include "frames/sheet.h"
 #include "io/chara_file_io.h"
+#include "io/evolution_text.h"
 #include "io/file_io.h"
 
 #include <QJsonArray>
@@ -187,7 +190,70 @@ QString diffText(const QString& pathA, const PetTable& a, const QByteArray& magi
     return out;
 }
 
+QString dotString(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + quoted + u'"';
+}
+
+// The evolution graph of `pets` (sorted) in DOT: a node per pet, an edge per
+// evolution of theirs, red where an edge is on a cycle or leads to no pet.
+QString dotText(const PetTable& table, const std::vector<int>& pets) {
+    constexpr auto Red = QLatin1StringView(", color=red, fontcolor=red");
+    QString out = QStringLiteral("digraph pets {\n    node [shape=circle];\n");
+    for (const int pet : pets) {
+        out += QStringLiteral("    %1 [label=\"%1\"];\n").arg(pet);
+    }
+    std::vector<int> missing;
+    QString edges;
+    for (const EvolutionEdge& e : evolutionEdges(table)) {
+        if (!std::ranges::binary_search(pets, e.from)) {
+            continue;
+        }
+        if (e.dangling) {
+            missing.push_back(e.to);
+        }
+        edges += QStringLiteral("    %1 -> %2 [label=%3%4%5];\n")
+                     .arg(e.from)
+                     .arg(e.to)
+                     .arg(dotString(edgeLabel(table, e)),
+                          e.dangling || e.inCycle ? QString(Red) : QString(),
+                          e.dangling ? QStringLiteral(", style=dashed") : QString());
+    }
+    std::ranges::sort(missing);
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    for (const int pet : missing) {
+        out += QStringLiteral("    %1 [label=\"%1\"%2, style=dashed];\n").arg(pet).arg(Red);
+    }
+    return out + edges + QStringLiteral("}\n");
+}
+
 } // namespace
+
+int runGraph(const QString& path, const std::optional<QString>& petText) {
+    auto table = makeStartupTable();
+    if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
+        return failRead(path, loaded.error());
+    }
+    std::vector<int> pets;
+    if (petText) {
+        const std::optional<int> pet = parsePlainNumber(*petText);
+        if (!pet || *pet < 1 || *pet > table->PetCount) {
+            return usageError(QStringLiteral("--pet は 1〜%1 の整数で指定してください: %2")
+                                  .arg(table->PetCount)
+                                  .arg(*petText));
+        }
+        pets = familyOf(*table, *pet);
+    } else {
+        for (int p = 1; p <= table->PetCount; ++p) {
+            pets.push_back(p);
+        }
+    }
+    if (!writeStdout(dotText(*table, pets))) {
+        return fail(QStringLiteral("標準出力に書き込めません。"));
+    }
+    return Success;
+}
 
 int runDiff(const QString& pathA, const QString& pathB) {
     auto a = makeStartupTable();

@@ -21,6 +21,7 @@ int runDump(const QString& path);
 int runBuild(const QString& jsonPath, const QString& outPath);
 int runCheck(const QString& path, bool json);
 int runDiff(const QString& pathA, const QString& pathB);
+int runGraph(const QString& path, const std::optional<QString>& pet);
 
 // These draw frames and need a QGuiApplication.
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,

@@ -46,7 +46,7 @@ struct Command {
 };
 
 // Options that take a value.
-constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first"};
+constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first", "pet"};
 // Options that are given or not.
 constexpr const char* FlagOptions[] = {"json"};
 
@@ -122,6 +122,7 @@ int main(int argc, char* argv[]) {
     const QString perPage = QStringLiteral("per-page");
     const QString first = QStringLiteral("first");
     const QString json = QStringLiteral("json");
+    const QString pet = QStringLiteral("pet");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -150,6 +151,11 @@ int main(int argc, char* argv[]) {
          {},
          false,
          [](const QStringList& a, const auto&) { return runDiff(a[0], a[1]); }},
+        {QStringLiteral("graph"),
+         {QStringLiteral("FILE")},
+         {pet},
+         false,
+         [](const QStringList& a, const OptionValues& o) { return runGraph(a[0], o["pet"]); }},
         {QStringLiteral("frame-import"),
          {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
           QStringLiteral("PICTURE")},
