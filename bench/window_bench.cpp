@@ -9,6 +9,9 @@
 #include "ui/toolkit/select_list.h"
 #include "ui/user_dialogs.h"
 
+#if __has_include("ui/pet_overview_window.h")
+#include "ui/pet_overview_window.h"
+#endif
 #if __has_include("ui/frame_painter.h")
 #include "ui/frame_painter.h"
 #include <QMouseEvent>
@@ -40,6 +43,9 @@ class NoDialogs : public ui::UserDialogs {
     void showError(QWidget*, const QString&) override {}
 #ifdef MKC_HAS_DOCUMENT
     std::optional<QString> savePicture(QWidget*, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
         return std::nullopt;
     }
 #endif
@@ -156,6 +162,41 @@ void PainterRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(PainterRepaint)->Unit(benchmark::kMicrosecond);
+#endif
+
+#if __has_include("ui/pet_overview_window.h")
+// ペット一覧 of 500 pets: opened and painted (goal: at most 100 ms), and
+// following one frame edit with its repaint (goal: at most 2 ms).
+void OverviewOpen(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        auto* overview = ui::PetOverviewWindow::showSingle(f.doc, *f.window);
+        overview->resize(800, 600);
+        overview->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        delete overview;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OverviewOpen)->Unit(benchmark::kMillisecond);
+
+void OverviewFollowsAnEdit(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto* overview = ui::PetOverviewWindow::showSingle(f.doc, *f.window);
+    overview->resize(800, 600);
+    QApplication::processEvents();
+    const int pet = f.doc.currentPet();
+    FrameData frame = frameOf(f.doc.pets().PetImage[static_cast<std::size_t>(pet)], 0);
+    for (auto _ : state) {
+        invertFrame(frame);
+        f.doc.setFrame(pet, 0, frame, QStringLiteral("bench"));
+        QApplication::processEvents();
+    }
+    delete overview;
+}
+BENCHMARK(OverviewFollowsAnEdit)->Unit(benchmark::kMicrosecond);
 #endif
 
 #ifdef MKC_HAS_DOCUMENT

@@ -52,28 +52,29 @@ class PetDocument::Step : public QUndoCommand {
 // Several pets changed by one action: the parts, then the pet it was about.
 class PetDocument::Group : public QUndoCommand {
   public:
-    Group(PetDocument& doc, int mainPet, const QString& what)
-        : QUndoCommand(what), doc_(doc), mainPet_(mainPet) {}
+    Group(PetDocument& doc, int petAfter, int petBefore, const QString& what)
+        : QUndoCommand(what), doc_(doc), petAfter_(petAfter), petBefore_(petBefore) {}
     void undo() override {
         QUndoCommand::undo();
-        show();
+        show(petBefore_);
     }
     void redo() override {
         QUndoCommand::redo();
         if (pushed_) {
-            show();
+            show(petAfter_);
         }
         pushed_ = true;
     }
 
   private:
-    void show() {
-        if (mainPet_ >= 1 && mainPet_ <= doc_.petCount()) {
-            doc_.setCurrentPet(mainPet_);
+    void show(int pet) {
+        if (pet >= 1 && pet <= doc_.petCount()) {
+            doc_.setCurrentPet(pet);
         }
     }
     PetDocument& doc_;
-    int mainPet_;
+    int petAfter_;
+    int petBefore_;
     bool pushed_ = false;
 };
 
@@ -156,9 +157,11 @@ void PetDocument::setImage(int pet, const ImageBlock& image, const QString& what
     editBytes(Area::Image, pet, 0, image.data(), ImageBytes, what);
 }
 
-void PetDocument::replacePets(const PetTable& table, int mainPet, const QString& what) {
+void PetDocument::replacePets(const PetTable& table, int petAfter, const QString& what,
+                              int petBefore) {
     PetTable& t = data_->pets;
-    auto step = std::make_unique<Group>(*this, mainPet, what);
+    auto step =
+        std::make_unique<Group>(*this, petAfter, petBefore != 0 ? petBefore : petAfter, what);
     std::vector<std::pair<int, std::vector<ByteChange>>> changedImages;
     std::vector<int> changedParams;
     for (int pet = 1; pet <= MaxPet; ++pet) {

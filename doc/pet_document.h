@@ -45,9 +45,10 @@ class PetDocument : public QObject {
     // All nine frames as one step.
     void setImage(int pet, const ImageBlock& image, const QString& what);
     // Every pet's parameters and frames as in `table`, as one step (copying
-    // or renumbering pets); the count and the current pet stay. Undoing it
-    // shows `mainPet`.
-    void replacePets(const PetTable& table, int mainPet, const QString& what);
+    // or renumbering pets); the count and the current pet stay. Redoing it
+    // shows `petAfter`, undoing it `petBefore` (a renumbered pet's two
+    // numbers; 0 = the same as `petAfter`).
+    void replacePets(const PetTable& table, int petAfter, const QString& what, int petBefore = 0);
     // Emits countChanged even when the count stays: accepting a count always
     // refills the lists. A step only when it changes.
     void setPetCount(int count, const QString& what);

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "data/field_map.h"
+#include "data/pet_moves.h"
 #include "doc/pet_document.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
@@ -11,10 +12,12 @@
 #include "io/file_io.h"
 #include "ui/about_window.h"
 #include "ui/conditions_dialog.h"
+#include "ui/evolution_graph_window.h"
 #include "ui/frame_cell.h"
 #include "ui/frame_painter.h"
 #include "ui/num_text.h"
 #include "ui/pet_count_dialog.h"
+#include "ui/pet_overview_window.h"
 #include "ui/preview_window.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
@@ -31,11 +34,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,6 +238,12 @@ void Form1::buildMenus() {
     connect(mnuPasteAllFrames, &QAction::triggered, this, &Form1::pasteAllFrames);
     connect(mnuSaveFrameSheet, &QAction::triggered, this, &Form1::saveFrameSheet);
     connect(mnuImportFrameSheet, &QAction::triggered, this, &Form1::importFrameSheet);
+    mnuEdit->addSeparator();
+    mnuDuplicatePet = mnuEdit->addAction(QStringLiteral("ペットを複製..."));
+    mnuMovePet = mnuEdit->addAction(QStringLiteral("ペットの番号を変更..."));
+    connect(mnuDuplicatePet, &QAction::triggered, this, &Form1::duplicatePet);
+    connect(mnuMovePet, &QAction::triggered, this, &Form1::movePet);
+    buildViewMenu();
     auto* mnuAnime = menuBar()->addMenu(QStringLiteral("ｱﾆﾒﾁｪｯｸ"));
     mnuAnime->setObjectName(QStringLiteral("mnuAnime"));
     mnuView = mnuAnime->addAction(QStringLiteral("ｱﾆﾒｰｼｮﾝ表示"));
@@ -240,7 +251,14 @@ void Form1::buildMenus() {
     mnuV->setObjectName(QStringLiteral("mnuV"));
     mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
 
-    const std::array<std::pair<QAction*, const char*>, 13> names = {{
+    const std::array<std::pair<QAction*, const char*>, 20> names = {{
+        {mnuOverview, "mnuOverview"},
+        {mnuGraph, "mnuGraph"},
+        {mnuBack, "mnuBack"},
+        {mnuForward, "mnuForward"},
+        {mnuGoTo, "mnuGoTo"},
+        {mnuDuplicatePet, "mnuDuplicatePet"},
+        {mnuMovePet, "mnuMovePet"},
         {mnuCopyAllFrames, "mnuCopyAllFrames"},
         {mnuPasteAllFrames, "mnuPasteAllFrames"},
         {mnuSaveFrameSheet, "mnuSaveFrameSheet"},
@@ -265,6 +283,160 @@ void Form1::buildMenus() {
     connect(mnupetmax, &QAction::triggered, this, &Form1::openPetCountDialog);
     connect(mnuView, &QAction::triggered, this, &Form1::openPreviewWindow);
     connect(mnuVersion, &QAction::triggered, this, &Form1::openAboutWindow);
+}
+
+void Form1::buildViewMenu() {
+    auto* mnuShow = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    mnuShow->setObjectName(QStringLiteral("mnuShow"));
+    mnuOverview = mnuShow->addAction(QStringLiteral("ペット一覧"));
+    mnuGraph = mnuShow->addAction(QStringLiteral("進化の系統図"));
+    mnuShow->addSeparator();
+    mnuBack = mnuShow->addAction(QStringLiteral("戻る"));
+    mnuBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    mnuForward = mnuShow->addAction(QStringLiteral("進む"));
+    mnuForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    mnuGoTo = mnuShow->addAction(QStringLiteral("ペット番号へ移動..."));
+    mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(mnuOverview, &QAction::triggered, this, &Form1::openOverview);
+    connect(mnuGraph, &QAction::triggered, this, &Form1::openGraph);
+    connect(mnuBack, &QAction::triggered, this, &Form1::goBack);
+    connect(mnuForward, &QAction::triggered, this, &Form1::goForward);
+    connect(mnuGoTo, &QAction::triggered, this, &Form1::goToNumber);
+    updateNavigation();
+}
+
+void Form1::updateNavigation() {
+    mnuBack->setEnabled(!back_.empty());
+    mnuForward->setEnabled(!forward_.empty());
+}
+
+void Form1::visit(int pet) {
+    if (pet < 1 || pet > doc_.petCount()) {
+        return;
+    }
+    if (pet != doc_.currentPet()) {
+        back_.push_back(doc_.currentPet());
+        forward_.clear();
+        updateNavigation();
+    }
+    Combo_Petnum->select(pet - 1);
+}
+
+void Form1::visitedElsewhere(int pet) {
+    if (pet != doc_.currentPet()) {
+        visit(pet);
+    } else if (shownBefore_ >= 1 && shownBefore_ != pet) {
+        back_.push_back(shownBefore_);
+        forward_.clear();
+        updateNavigation();
+    }
+}
+
+void Form1::moveAlong(std::vector<int>& from, std::vector<int>& to) {
+    // Pets beyond a lowered count are passed over.
+    while (!from.empty()) {
+        const int pet = from.back();
+        from.pop_back();
+        if (pet >= 1 && pet <= doc_.petCount() && pet != doc_.currentPet()) {
+            to.push_back(doc_.currentPet());
+            Combo_Petnum->select(pet - 1);
+            break;
+        }
+    }
+    updateNavigation();
+}
+
+void Form1::goBack() {
+    moveAlong(back_, forward_);
+}
+
+void Form1::goForward() {
+    moveAlong(forward_, back_);
+}
+
+void Form1::goToNumber() {
+    if (const auto pet = dialogs_.askPetNumber(this, QStringLiteral("ペット番号へ移動"),
+                                               doc_.currentPet(), doc_.petCount())) {
+        visit(*pet);
+    }
+}
+
+void Form1::openOverview() {
+    PetOverviewWindow* overview = PetOverviewWindow::showSingle(doc_, *this);
+    connect(overview, &PetOverviewWindow::petChosen, this, &Form1::visit, Qt::UniqueConnection);
+}
+
+void Form1::openGraph() {
+    EvolutionGraphWindow* graph = EvolutionGraphWindow::showSingle(doc_, this);
+    connect(graph, &EvolutionGraphWindow::petChosen, this, &Form1::visitedElsewhere,
+            Qt::UniqueConnection);
+}
+
+void Form1::duplicatePet() {
+    const int from = doc_.currentPet();
+    const auto to = dialogs_.askPetNumber(this, QStringLiteral("ペット %1 を複製する先").arg(from),
+                                          from, doc_.petCount());
+    if (!to || *to == from) {
+        return;
+    }
+    auto table = std::make_unique<PetTable>(doc_.pets());
+    mokorin::duplicatePet(*table, from, *to);
+    doc_.replacePets(*table, *to, QStringLiteral("ペットを複製"));
+}
+
+void Form1::movePet() {
+    const int from = doc_.currentPet();
+    const auto to = dialogs_.askPetNumber(this, QStringLiteral("ペット %1 の新しい番号").arg(from),
+                                          from, doc_.petCount());
+    if (!to || *to == from) {
+        return;
+    }
+    auto table = std::make_unique<PetTable>(doc_.pets());
+    const RenumberReport report = mokorin::movePet(*table, from, *to);
+    doc_.replacePets(*table, *to, QStringLiteral("ペットの番号を変更"), from);
+    // The pets visited keep their place in the history under their new numbers.
+    for (std::vector<int>* visited : {&back_, &forward_}) {
+        for (int& pet : *visited) {
+            pet = movedNumber(pet, from, *to);
+        }
+    }
+    Combo_Petnum->select(*to - 1); // the same pet, under its new number
+    if (!report.leftAsIs.empty()) {
+        QStringList lines;
+        for (const auto& ref : report.leftAsIs) {
+            lines << QStringLiteral("ペット %1 の %2（%3）")
+                         .arg(ref.pet)
+                         .arg(QString::fromUtf8(ref.field.data(),
+                                                static_cast<qsizetype>(ref.field.size())))
+                         .arg(ref.value);
+        }
+        dialogs_.showError(this, QStringLiteral("ペットの数を超える番号を指していたため、"
+                                                "次の参照は変えずに残しました。\n") +
+                                     lines.join(QLatin1Char('\n')));
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Digits typed on the pet number list jump to that pet; digits typed
+    // within a second join ("2", "5", "0" → 250).
+    if (watched == Combo_Petnum && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isDigit() && key->modifiers() == Qt::NoModifier) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (now - typedAt_ > 1000) {
+                typed_.clear();
+            }
+            typedAt_ = now;
+            typed_ += text;
+            const int pet = typed_.toInt();
+            if (pet >= 1 && pet <= doc_.petCount()) {
+                Combo_Petnum->select(pet - 1);
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::updateUndoItems() {
@@ -483,6 +655,7 @@ void Form1::buildControls() {
         previous = cell;
     }
     setAcceptDrops(true);
+    Combo_Petnum->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &Form1::openConditionsDialog);
     connect(Command4, &QPushButton::clicked, this, &Form1::onPrevious);
     connect(Command5, &QPushButton::clicked, this, &Form1::onNext);
@@ -549,6 +722,10 @@ void Form1::showAndFocusPetNumber() {
 void Form1::onPetNumber(int index) {
     if (index < 0) {
         return;
+    }
+    if (index + 1 != shownPet_) {
+        shownBefore_ = shownPet_;
+        shownPet_ = index + 1;
     }
     ownChange([&] {
         doc_.setCurrentPet(index + 1);
@@ -632,6 +809,11 @@ void Form1::goToPetShownIn(const SelectList* list) {
     const double n = leadingNumber(list->shownText());
     if (n < 1 || n > doc_.petCount()) {
         return;
+    }
+    if (static_cast<int>(n) != doc_.currentPet()) {
+        back_.push_back(doc_.currentPet());
+        forward_.clear();
+        updateNavigation();
     }
     moveTo(static_cast<int>(n));
 }

@@ -70,6 +70,21 @@ class Form1 : public QMainWindow {
     QAction* mnuPasteAllFrames = nullptr;
     QAction* mnuSaveFrameSheet = nullptr;
     QAction* mnuImportFrameSheet = nullptr;
+    QAction* mnuOverview = nullptr;
+    QAction* mnuGraph = nullptr;
+    QAction* mnuBack = nullptr;
+    QAction* mnuForward = nullptr;
+    QAction* mnuGoTo = nullptr;
+    QAction* mnuDuplicatePet = nullptr;
+    QAction* mnuMovePet = nullptr;
+
+    // Makes `pet` current as choosing it in the pet number list does, and
+    // remembers the pet left for "戻る".
+    void visit(int pet);
+    void goBack();
+    void goForward();
+    // Another window made `pet` current itself: remember the pet left.
+    void visitedElsewhere(int pet);
 
     // The menu of frame cell `slot` (right button, Menu key, Shift+F10); the
     // caller owns it.
@@ -92,6 +107,7 @@ class Form1 : public QMainWindow {
     QPushButton* Command1 = nullptr; // 条件設定
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -152,12 +168,28 @@ class Form1 : public QMainWindow {
     void openPetCountDialog();
     void openPreviewWindow();
     void openAboutWindow();
+    void buildViewMenu();
+    void openOverview();
+    void openGraph();
+    void goToNumber();
+    void duplicatePet();
+    void movePet();
+    void moveAlong(std::vector<int>& from, std::vector<int>& to);
+    void updateNavigation();
 
     bool ReadCharaFile();
     void saveTo(const QString& path);
 
     PetDocument& doc_;
     int ownChanges_ = 0;
+    // Pets visited, for 戻る and 進む; the pet shown now and the one before.
+    std::vector<int> back_;
+    std::vector<int> forward_;
+    int shownPet_ = 0;
+    int shownBefore_ = 0;
+    // Digits typed on the pet number list within a second of each other.
+    QString typed_;
+    qint64 typedAt_ = 0;
     UserDialogs& dialogs_;
     WorkPicture Picture1;
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -108,6 +109,15 @@ std::optional<QString> QtUserDialogs::savePicture(QWidget* parent, const QString
     }
     dialog.selectFile(initialName);
     return run(dialog);
+}
+
+std::optional<int> QtUserDialogs::askPetNumber(QWidget* parent, const QString& title, int proposed,
+                                               int count) {
+    bool ok = false;
+    const int n =
+        QInputDialog::getInt(parent, title, QStringLiteral("ペット番号（1〜%1）").arg(count),
+                             proposed, 1, count, 1, &ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {

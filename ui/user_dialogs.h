@@ -32,6 +32,10 @@ class UserDialogs {
     // A picture file to write (PNG, BMP or a raw ".mmp"), proposing
     // `initialName`; the user has agreed to overwrite an existing one.
     virtual std::optional<QString> savePicture(QWidget* parent, const QString& initialName) = 0;
+    // A pet number from 1 to `count`, proposing `proposed`; nothing when the
+    // user cancelled.
+    virtual std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
+                                            int count) = 0;
 };
 
 // The real dialogs. Each opens in the folder last used during this run; the
@@ -43,6 +47,8 @@ class QtUserDialogs : public UserDialogs {
                                     const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
     std::optional<QString> savePicture(QWidget* parent, const QString& initialName) override;
+    std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
+                                    int count) override;
 
   private:
     std::optional<QString> run(QFileDialog& dialog);

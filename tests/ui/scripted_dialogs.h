@@ -31,6 +31,15 @@ class ScriptedDialogs : public ui::UserDialogs {
     std::optional<QString> savePicture(QWidget*, const QString&) override {
         return next(savePictureAnswers);
     }
+    // 0 answers as a cancel.
+    std::deque<int> petNumberAnswers;
+    std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
+        if (petNumberAnswers.empty())
+            return std::nullopt;
+        const int a = petNumberAnswers.front();
+        petNumberAnswers.pop_front();
+        return a == 0 ? std::nullopt : std::optional<int>(a);
+    }
 
   private:
     static std::optional<QString> next(std::deque<QString>& answers) {

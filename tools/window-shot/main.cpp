@@ -3,12 +3,14 @@
 //   window-shot OUT.png            the main window
 //   window-shot --painter OUT.png  the frame painter on that pet's 右向き,
 //                                  over 左向き mirrored
+//   window-shot --overview OUT.png ペット一覧 of twelve such pets
 #include "data/module1.h"
 #include "doc/pet_document.h"
 #include "frames/frame_layout.h"
 #include "ui/frame_painter.h"
 #include "ui/japanese_translation.h"
 #include "ui/main_window.h"
+#include "ui/pet_overview_window.h"
 #include "ui/user_dialogs.h"
 
 #include <QApplication>
@@ -28,6 +30,9 @@ class NoDialogs : public mokorin::ui::UserDialogs {
     std::optional<QString> saveFile(QWidget*, int, const QString&) override { return std::nullopt; }
     void showError(QWidget*, const QString&) override {}
     std::optional<QString> savePicture(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
+        return std::nullopt;
+    }
 };
 
 // A round little pet, with the frames varying a little from slot to slot.
@@ -55,9 +60,11 @@ void drawSamplePet(mokorin::PetTable& t, int pet) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool painter = argc == 3 && std::string_view(argv[1]) == "--painter";
-    if (argc != 2 && !painter) {
-        std::fprintf(stderr, "usage: window-shot [--painter] OUT.png\n");
+    const std::string_view mode = argc == 3 ? std::string_view(argv[1]) : std::string_view();
+    const bool painter = mode == "--painter";
+    const bool overview = mode == "--overview";
+    if (argc != 2 && !painter && !overview) {
+        std::fprintf(stderr, "usage: window-shot [--painter | --overview] OUT.png\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
@@ -86,6 +93,28 @@ int main(int argc, char** argv) {
     doc.setCurrentPet(3);
     window.show();
     QApplication::processEvents();
+    if (overview) {
+        // Every pet a little different: the sample shifted along.
+        auto all = std::make_unique<mokorin::PetTable>(doc.pets());
+        for (int p = 1; p <= 12; ++p) {
+            all->PetImage[static_cast<std::size_t>(p)] = all->PetImage[3];
+            for (int s = 0; s < mokorin::FrameCount; ++s) {
+                mokorin::FrameData f =
+                    mokorin::frameOf(all->PetImage[static_cast<std::size_t>(p)], s);
+                mokorin::shiftFrame(f, (p % 5) - 2, (p % 3) - 1);
+                if (p % 4 == 0) {
+                    mokorin::mirrorLeftRight(f);
+                }
+                mokorin::putFrame(all->PetImage[static_cast<std::size_t>(p)], s, f);
+            }
+        }
+        doc.replaceTable(*all, {});
+        doc.setCurrentPet(3);
+        auto* list = mokorin::ui::PetOverviewWindow::showSingle(doc, window);
+        list->resize(560, 260);
+        QApplication::processEvents();
+        return list->grab().save(out) ? 0 : 1;
+    }
     if (!painter) {
         return window.grab().save(out) ? 0 : 1;
     }

@@ -1,0 +1,369 @@
+#include "ui/pet_overview_window.h"
+
+#include "data/field_map.h"
+#include "data/pet_check.h"
+#include "data/pet_graph.h"
+#include "doc/pet_document.h"
+#include "frames/anim_phases.h"
+#include "frames/frame_layout.h"
+#include "ui/frame_painter.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/window_rules.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace mokorin::ui {
+
+namespace {
+
+constexpr int Gap = 6;
+constexpr int NumberHeight = 16;
+
+std::vector<bool> petsWithProblems(const PetTable& t) {
+    std::vector<bool> mask(static_cast<std::size_t>(MaxPet) + 1, false);
+    for (int pet = 1; pet <= t.PetCount; ++pet) {
+        mask[static_cast<std::size_t>(pet)] = hasProblem(t, pet);
+    }
+    return mask;
+}
+
+QString text(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ PetTiles
+
+PetTiles::PetTiles(PetDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+    setObjectName(QStringLiteral("PetTiles"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    current_ = doc_.currentPet();
+    relayout();
+    connect(&doc_, &PetDocument::frameChanged, this, &PetTiles::frameChanged);
+    connect(&doc_, &PetDocument::paramsChanged, this, &PetTiles::paramsChanged);
+    connect(&doc_, &PetDocument::currentPetChanged, this, &PetTiles::currentChanged);
+    connect(&doc_, &PetDocument::countChanged, this, &PetTiles::relayout);
+    connect(&doc_, &PetDocument::tableReplaced, this, [this] {
+        current_ = doc_.currentPet();
+        relayout();
+    });
+}
+
+void PetTiles::setFrameChoice(int choice) {
+    choice_ = choice;
+    cache_.assign(cache_.size(), QImage());
+    update();
+}
+
+void PetTiles::setScale(int scale) {
+    scale_ = scale;
+    cache_.assign(cache_.size(), QImage());
+    relayout();
+}
+
+void PetTiles::setFilter(Filter filter) {
+    filter_ = std::move(filter);
+    relayout();
+}
+
+std::vector<int> PetTiles::pets() const {
+    const int count = doc_.petCount();
+    const std::vector<bool> mask = filter_ ? filter_(doc_.pets()) : std::vector<bool>();
+    std::vector<int> kept;
+    for (int pet = 1; pet <= count; ++pet) {
+        if (!filter_ ||
+            (static_cast<std::size_t>(pet) < mask.size() && mask[static_cast<std::size_t>(pet)])) {
+            kept.push_back(pet);
+        }
+    }
+    return kept;
+}
+
+void PetTiles::refilter() {
+    relayout();
+}
+
+void PetTiles::nextAnimationPhase() {
+    phase_ ^= 1;
+    if (choice_ == Animation) {
+        cache_.assign(cache_.size(), QImage());
+        update();
+    }
+}
+
+int PetTiles::slotShown() const {
+    return choice_ == Animation ? AnimPhaseSlots[static_cast<std::size_t>(phase_)][0] : choice_;
+}
+
+QSize PetTiles::tileSize() const {
+    return {FrameSide * scale_ + 2 * Gap, FrameSide * scale_ + NumberHeight + 2 * Gap};
+}
+
+int PetTiles::columns() const {
+    return std::max(1, width() / tileSize().width());
+}
+
+void PetTiles::relayout() {
+    cache_.assign(static_cast<std::size_t>(MaxPet) + 1, QImage());
+    place_.assign(static_cast<std::size_t>(MaxPet) + 1, -1);
+    shown_ = pets();
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        place_[static_cast<std::size_t>(shown_[i])] = static_cast<int>(i);
+    }
+    const int rows = (static_cast<int>(shown_.size()) + columns() - 1) / columns();
+    setMinimumHeight(std::max(1, rows) * tileSize().height());
+    update();
+}
+
+void PetTiles::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int rows = (static_cast<int>(shown_.size()) + columns() - 1) / columns();
+    setMinimumHeight(std::max(1, rows) * tileSize().height());
+}
+
+QRect PetTiles::tileRect(int pet) const {
+    if (pet < 1 || pet > MaxPet || place_.empty() || place_[static_cast<std::size_t>(pet)] < 0) {
+        return {};
+    }
+    const int i = place_[static_cast<std::size_t>(pet)];
+    const QSize t = tileSize();
+    return {(i % columns()) * t.width(), (i / columns()) * t.height(), t.width(), t.height()};
+}
+
+int PetTiles::petAt(QPoint at) const {
+    const QSize t = tileSize();
+    if (at.x() < 0 || at.y() < 0 || at.x() >= columns() * t.width()) {
+        return 0;
+    }
+    const auto i = static_cast<std::size_t>((at.y() / t.height()) * columns() + at.x() / t.width());
+    return i < shown_.size() ? shown_[i] : 0;
+}
+
+const QImage& PetTiles::picture(int pet) {
+    QImage& cached = cache_[static_cast<std::size_t>(pet)];
+    if (cached.isNull()) {
+        const ImageBlock& image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+        FrameData frame;
+        std::copy_n(image.begin() + frameOffset(slotShown()), FrameBytes, frame.begin());
+        cached = frameImage(frame, scale_);
+    }
+    return cached;
+}
+
+void PetTiles::forget(int pet) {
+    cache_[static_cast<std::size_t>(pet)] = QImage();
+    update(tileRect(pet));
+}
+
+void PetTiles::frameChanged(int pet, int slot) {
+    if (slot == slotShown() || choice_ == Animation) {
+        forget(pet);
+    }
+}
+
+void PetTiles::paramsChanged(int /*pet*/) {
+    // A filter may now keep other pets; the tiles themselves show no
+    // parameter, so nothing else is repainted.
+    if (filter_ && pets() != shown_) {
+        relayout();
+    }
+}
+
+void PetTiles::currentChanged(int pet) {
+    update(tileRect(current_));
+    current_ = pet;
+    update(tileRect(current_));
+}
+
+void PetTiles::paintEvent(QPaintEvent* event) {
+    painted_ += event->region();
+    QPainter p(this);
+    p.fillRect(event->rect(), palette().base());
+    p.setFont(japaneseFont());
+    const QSize t = tileSize();
+    for (const int pet : shown_) {
+        const QRect r = tileRect(pet);
+        if (!r.intersects(event->rect())) {
+            continue;
+        }
+        const QRect frame(r.left() + Gap, r.top() + Gap, FrameSide * scale_, FrameSide * scale_);
+        p.drawImage(frame.topLeft(), picture(pet));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(frame.adjusted(-1, -1, 0, 0));
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(QRect(r.left(), frame.bottom() + 1, t.width(), NumberHeight), Qt::AlignCenter,
+                   QString::number(pet));
+        if (pet == current_) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 3));
+            p.drawRect(r.adjusted(2, 2, -2, -2));
+        }
+    }
+}
+
+void PetTiles::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const int pet = petAt(event->position().toPoint()); pet > 0) {
+            emit petClicked(pet);
+        }
+    }
+}
+
+QString PetTiles::tooltip(int pet) const {
+    const PetTable& t = doc_.pets();
+    const int ability = t.paramByte(pet, Field::Nouryoku);
+    QStringList targets;
+    for (int k = 0; k < ConditionCount; ++k) {
+        if (const int to = t.paramWord(pet, condField(k, Cond::ShinkaPet)); to != 0) {
+            targets << QString::number(to);
+        }
+    }
+    QStringList stones;
+    for (int k = 0; k < LifeStoneSlots; ++k) {
+        stones << QString::number(t.paramWord(pet, lsShinkaField(k)));
+    }
+    return QStringLiteral(
+               "ペット %1\n体重: %2\n能力: %3\n進化するﾍﾟｯﾄ番号: %4\nライフストーンで進化: %5")
+        .arg(pet)
+        .arg(t.paramByte(pet, Field::Weight))
+        .arg(ability < NouryokuCount ? text(NouryokuText[static_cast<std::size_t>(ability)])
+                                     : QString::number(ability))
+        .arg(targets.isEmpty() ? QStringLiteral("なし") : targets.join(QStringLiteral("、")),
+             stones.join(QStringLiteral("、")));
+}
+
+bool PetTiles::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const int pet = petAt(help->pos()); pet > 0) {
+            QToolTip::showText(help->globalPos(), tooltip(pet), this, tileRect(pet));
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// --------------------------------------------------------- PetOverviewWindow
+
+PetOverviewWindow* PetOverviewWindow::current() {
+    return open_.data();
+}
+
+PetOverviewWindow* PetOverviewWindow::showSingle(PetDocument& doc, QWidget& main) {
+    if (!open_) {
+        open_ = new PetOverviewWindow(doc, main);
+        open_->resize(640, 480);
+        open_->show();
+    }
+    open_->raise();
+    open_->activateWindow();
+    return open_;
+}
+
+PetOverviewWindow::PetOverviewWindow(PetDocument& doc, QWidget& main)
+    : QWidget(&main, Qt::Window), doc_(doc) {
+    setObjectName(QStringLiteral("PetOverview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ペット一覧"));
+    setFont(japaneseFont());
+
+    frame_ = new QComboBox(this);
+    frame_->setObjectName(QStringLiteral("FrameChoice"));
+    for (const std::string_view caption : FrameCaption) {
+        frame_->addItem(text(caption));
+    }
+    frame_->addItem(QStringLiteral("アニメ"));
+    scale_ = new QComboBox(this);
+    scale_->setObjectName(QStringLiteral("ScaleChoice"));
+    scale_->addItems({QStringLiteral("2倍"), QStringLiteral("3倍")});
+    filter_ = new QComboBox(this);
+    filter_->setObjectName(QStringLiteral("FilterChoice"));
+    filter_->addItems({QStringLiteral("すべて"), QStringLiteral("問題のあるペット"),
+                       QStringLiteral("今のペットに進化するペット")});
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("Search"));
+    search_->setPlaceholderText(QStringLiteral("ペット番号"));
+    search_->setMaximumWidth(90);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("コマ"), this));
+    bar->addWidget(frame_);
+    bar->addWidget(scale_);
+    bar->addWidget(new QLabel(QStringLiteral("表示"), this));
+    bar->addWidget(filter_);
+    bar->addStretch();
+    bar->addWidget(new QLabel(QStringLiteral("検索"), this));
+    bar->addWidget(search_);
+
+    tiles_ = new PetTiles(doc_, this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(tiles_);
+    scroll_->setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll_, 1);
+
+    animation_ = new QTimer(this);
+    animation_->setInterval(1000);
+    connect(animation_, &QTimer::timeout, tiles_, &PetTiles::nextAnimationPhase);
+    connect(frame_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        const bool animated = i == FrameCount;
+        tiles_->setFrameChoice(animated ? PetTiles::Animation : i);
+        animated ? animation_->start() : animation_->stop();
+    });
+    connect(scale_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { tiles_->setScale(i == 0 ? 2 : 3); });
+    connect(filter_, &QComboBox::currentIndexChanged, this, &PetOverviewWindow::applyFilter);
+    connect(search_, &QLineEdit::textChanged, this, &PetOverviewWindow::search);
+    connect(search_, &QLineEdit::returnPressed, this, [this] {
+        const int pet = search_->text().toInt();
+        if (pet >= 1 && pet <= doc_.petCount()) {
+            emit petChosen(pet);
+        }
+    });
+    connect(tiles_, &PetTiles::petClicked, this, &PetOverviewWindow::petChosen);
+    connect(&doc_, &PetDocument::currentPetChanged, this, [this] {
+        if (filter_->currentIndex() == 2) {
+            tiles_->refilter();
+        }
+    });
+}
+
+void PetOverviewWindow::applyFilter() {
+    switch (filter_->currentIndex()) {
+    case 1: tiles_->setFilter(petsWithProblems); break;
+    case 2:
+        tiles_->setFilter([](const PetTable& t) {
+            std::vector<bool> mask(static_cast<std::size_t>(MaxPet) + 1, false);
+            for (const int pet : evolvesInto(t, t.CurPet)) {
+                mask[static_cast<std::size_t>(pet)] = true;
+            }
+            return mask;
+        });
+        break;
+    default: tiles_->setFilter({}); break;
+    }
+}
+
+void PetOverviewWindow::search(const QString& number) {
+    const QRect r = tiles_->tileRect(number.toInt());
+    if (!r.isEmpty()) {
+        scroll_->ensureVisible(r.center().x(), r.center().y(), r.width(), r.height());
+    }
+}
+
+} // namespace mokorin::ui
