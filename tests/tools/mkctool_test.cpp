@@ -223,7 +223,8 @@ TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
     table->setParamByte(1, condField(0, Cond::Unchi), 7);
     table->setParamWord(1, lsUseField(0), 2);
     table->setParamWord(1, lsShinkaField(2), 0);
-    // ... and pet 2 steps past four of them.
+    // ... and pet 2 steps past three of them. Its PetNo is the editor's to
+    // set when the pet is shown, as is every blank frame here.
     table->setParamWord(2, Field::PetNo, 5);
     table->setParamByte(2, Field::GetupHour, 24);
     table->setParamByte(2, Field::Nouryoku, 11);
@@ -236,13 +237,14 @@ TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
     EXPECT_TRUE(text.contains(QStringLiteral("ペットの数: 2"))) << r.out.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("勝手にｻｳﾝﾄﾞを鳴らす")));
     EXPECT_TRUE(text.contains(QStringLiteral("（不明な能力 11）")));
-    for (const char* warning :
-         {"ペット 2: PetNo が 5", "ペット 2: GetupHour が 24", "ペット 2: Nouryoku が 11",
-          "ペット 2: 進化条件 2 の ShinkaPet がペット 3"}) {
+    for (const char* warning : {"ペット 2: GetupHour が 24", "ペット 2: Nouryoku が 11",
+                                "ペット 2: 進化条件 2 の ShinkaPet が 3"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(warning))) << warning;
     }
-    EXPECT_TRUE(text.contains(QStringLiteral("警告（4 件"))) << r.out.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("警告（3 件"))) << r.out.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ペット 1:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("PetNo")));
+    EXPECT_FALSE(text.contains(QStringLiteral("コマ")));
 }
 
 TEST_F(MkcTool, ANameThatIsNotUtf8IsRefusedAndNothingWritten) {

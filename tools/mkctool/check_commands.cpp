@@ -33,33 +33,6 @@ int print(const QString& text) {
     return Same;
 }
 
-// The highest value the field's list offers in `table`.
-int listEnd(const PetTable& table, const FieldInfo& f) {
-    return f.range == FieldRange::UpTo ? f.maxValue : table.PetCount;
-}
-
-QString problemText(const PetTable& table, const PetProblem& p) {
-    switch (p.what) {
-    case ProblemKind::ReferenceAboveCount:
-        return QStringLiteral("ペット %1: %2 が %3 です。ペットは %4 匹なので、その番号のペットは"
-                              "いません。")
-            .arg(p.pet)
-            .arg(fieldLabel(*p.site))
-            .arg(p.value)
-            .arg(table.PetCount);
-    case ProblemKind::ValueOutsideList:
-        return QStringLiteral("ペット %1: %2 が %3 です。一覧にあるのは 0〜%4 です。")
-            .arg(p.pet)
-            .arg(fieldLabel(*p.site))
-            .arg(p.value)
-            .arg(listEnd(table, *p.site->field));
-    case ProblemKind::EmptyFrontFrame: break;
-    }
-    return QStringLiteral("ペット %1: コマ 0（%2）に点が一つもありません。")
-        .arg(p.pet)
-        .arg(fromUtf8View(FrameCaption[0]));
-}
-
 QString problemKey(ProblemKind what) {
     switch (what) {
     case ProblemKind::ReferenceAboveCount: return QStringLiteral("referenceAboveCount");

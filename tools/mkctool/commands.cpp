@@ -2,6 +2,8 @@
 
 #include "data/chara_file.h"
 #include "data/field_map.h"
+#include "data/pet_check.h"
+#include "frames/frame_layout.h"
 #include "io/chara_file_io.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
@@ -26,14 +28,6 @@ int print(const QString& text) {
         return fail(QStringLiteral("標準出力に書き込めません。"));
     }
     return Success;
-}
-
-QString nameOf(const FieldInfo& f) {
-    return QString::fromLatin1(f.name.data(), static_cast<qsizetype>(f.name.size()));
-}
-
-int fieldValue(const PetTable& t, int pet, int offset, int width) {
-    return width == 2 ? t.paramWord(pet, offset) : t.paramByte(pet, offset);
 }
 
 QString nouryokuText(int code) {
@@ -65,71 +59,19 @@ QString petLine(const PetTable& t, int pet, int numberWidth) {
              stones.join(QStringLiteral(", ")));
 }
 
-// What the editor's lists cannot show: values past a list's end, and pet
-// references past the pet count.
-void checkField(const PetTable& t, int pet, const FieldInfo& f, int offset, const QString& label,
-                QStringList& warnings) {
-    const int v = fieldValue(t, pet, offset, f.width);
-    switch (f.range) {
-    case FieldRange::Any: break;
-    case FieldRange::UpTo:
-        if (v > f.maxValue) {
-            warnings << QStringLiteral("ペット %1: %2 が %3 です（選べるのは 0〜%4）。")
-                            .arg(pet)
-                            .arg(label)
-                            .arg(v)
-                            .arg(f.maxValue);
-        }
-        break;
-    case FieldRange::PetOrNone:
-    case FieldRange::PetChoice:
-        if (v > t.PetCount) {
-            warnings << QStringLiteral(
-                            "ペット %1: %2 がペット %3 を指していますが、ペットは %4 匹です。")
-                            .arg(pet)
-                            .arg(label)
-                            .arg(v)
-                            .arg(t.PetCount);
-        }
-        break;
-    }
-}
-
-QStringList petWarnings(const PetTable& t, int pet) {
-    QStringList warnings;
-    const int petNo = t.paramWord(pet, Field::PetNo);
-    if (petNo != pet) {
-        warnings << QStringLiteral("ペット %1: PetNo が %2 です（ペットの番号と違います）。")
-                        .arg(pet)
-                        .arg(petNo);
-    }
-    for (const FieldInfo& f : paramFields()) {
-        checkField(t, pet, f, f.offset, nameOf(f), warnings);
-    }
-    for (int c = 0; c < ConditionCount; ++c) {
-        for (const FieldInfo& f : condFields()) {
-            checkField(t, pet, f, condField(c, f.offset),
-                       QStringLiteral("進化条件 %1 の %2").arg(c + 1).arg(nameOf(f)), warnings);
-        }
-    }
-    for (int s = 0; s < LifeStoneSlots; ++s) {
-        for (const FieldInfo& f : lifeStoneFields()) {
-            checkField(t, pet, f, f.offset + Field::LSStride * s,
-                       QStringLiteral("ライフストーン %1 の %2").arg(s + 1).arg(nameOf(f)),
-                       warnings);
-        }
-    }
-    return warnings;
-}
-
 QString infoReport(const PetTable& t) {
     QString out = QStringLiteral("ペットの数: %1\n").arg(t.PetCount);
     out += QStringLiteral("（進化先は条件 1〜3 の順、ライフストーンは「使う石→進化先」）\n\n");
     const int numberWidth = static_cast<int>(QString::number(t.PetCount).size());
-    QStringList warnings;
     for (int p = 1; p <= t.PetCount; ++p) {
         out += petLine(t, p, numberWidth);
-        warnings << petWarnings(t, p);
+    }
+    // The values only: a blank frame is check's business.
+    QStringList warnings;
+    for (const PetProblem& problem : checkTable(t)) {
+        if (problem.site) {
+            warnings << problemText(t, problem);
+        }
     }
     out += u'\n';
     if (warnings.isEmpty()) {
@@ -194,6 +136,33 @@ QString fieldPath(const FieldSite& site) {
     case FieldGroup::LifeStone: return QStringLiteral("%1[%2]").arg(name).arg(site.index);
     }
     return name;
+}
+
+// The highest value the field's list offers in `table`.
+int listEnd(const PetTable& table, const FieldInfo& f) {
+    return f.range == FieldRange::UpTo ? f.maxValue : table.PetCount;
+}
+
+QString problemText(const PetTable& table, const PetProblem& p) {
+    switch (p.what) {
+    case ProblemKind::ReferenceAboveCount:
+        return QStringLiteral("ペット %1: %2 が %3 です。ペットは %4 匹なので、その番号のペットは"
+                              "いません。")
+            .arg(p.pet)
+            .arg(fieldLabel(*p.site))
+            .arg(p.value)
+            .arg(table.PetCount);
+    case ProblemKind::ValueOutsideList:
+        return QStringLiteral("ペット %1: %2 が %3 です。一覧にあるのは 0〜%4 です。")
+            .arg(p.pet)
+            .arg(fieldLabel(*p.site))
+            .arg(p.value)
+            .arg(listEnd(table, *p.site->field));
+    case ProblemKind::EmptyFrontFrame: break;
+    }
+    return QStringLiteral("ペット %1: コマ 0（%2）に点が一つもありません。")
+        .arg(p.pet)
+        .arg(fromUtf8View(FrameCaption[0]));
 }
 
 int fail(const QString& reason) {

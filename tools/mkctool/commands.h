@@ -3,6 +3,7 @@
 // result to stdout only when it has succeeded.
 
 #include "data/field_map.h"
+#include "data/pet_check.h"
 #include "data/result.h"
 
 #include <QString>
@@ -40,6 +41,10 @@ QString fieldLabel(const FieldSite& site);
 // "ShinkaCond[1].Unchi", "LSUse[0]".
 QString fieldPath(const FieldSite& site);
 QString fromUtf8View(std::string_view text);
+// The highest value the field's list offers in `table`.
+int listEnd(const PetTable& table, const FieldInfo& f);
+// A problem as one sentence, pet first.
+QString problemText(const PetTable& table, const PetProblem& problem);
 
 QString usageText();
 // Writes `message` and the usage to stderr; returns UsageError.
