@@ -1,0 +1,399 @@
+// The evolution graph window on a small table with a cycle, parallel edges and
+// a target above the count: what it shows, clicks, following the document's
+// edits, the whole file, and saving pictures. Graphviz lays out for real.
+
+#include "ui/evolution_graph_window.h"
+#include "ui/graph_layout.h"
+
+#include "doc/pet_document.h"
+#include "frames/frame_edit.h"
+#include "io/evolution_text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+using namespace mokorin;
+using namespace mokorin::ui;
+
+namespace {
+
+// Pets 1..8, no life stones unless set:
+//   1 → 2 (condition 1), 1 → 3 (condition 3 and stone slot 1, stone No.7),
+//   2 → 4 → 2 (a cycle), 3 → 9 (above the count), 5 → 6; 7 and 8 alone.
+std::unique_ptr<PetTable> smallTable() {
+    auto t = makeStartupTable();
+    t->PetCount = 8;
+    for (int p = 0; p <= MaxPet; ++p) {
+        for (int k = 0; k < LifeStoneSlots; ++k) {
+            t->setParamWord(p, lsShinkaField(k), 0);
+        }
+    }
+    t->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
+    t->setParamWord(1, condField(2, Cond::ShinkaPet), 3);
+    t->setParamWord(1, lsShinkaField(0), 3);
+    t->setParamWord(1, lsUseField(0), 7);
+    t->setParamWord(2, condField(1, Cond::ShinkaPet), 4);
+    t->setParamWord(4, condField(0, Cond::ShinkaPet), 2);
+    t->setParamWord(3, condField(2, Cond::ShinkaPet), 9);
+    t->setParamWord(5, condField(0, Cond::ShinkaPet), 6);
+    // Pet 2's front frame: one black dot.
+    FrameData f = frameOf(t->PetImage[2], 0);
+    setFrameDot(f, 3, 5, true);
+    putFrame(t->PetImage[2], 0, f);
+    return t;
+}
+
+bool isRed(const QColor& c) {
+    return c.red() > 150 && c.green() < 80 && c.blue() < 80;
+}
+
+class EvolutionGraphTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        doc.unobserved().pets = *smallTable();
+        doc.unobserved().pets.CurPet = 1;
+        window = std::make_unique<EvolutionGraphWindow>(doc);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    std::vector<int> nodes(bool missing) const {
+        std::vector<int> found;
+        for (QGraphicsItem* item : window->scene()->items()) {
+            if (auto* n = qgraphicsitem_cast<PetNodeItem*>(item); n && n->missing() == missing) {
+                found.push_back(n->pet());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    std::vector<int> petNodes() const { return nodes(false); }
+
+    std::vector<const EdgeItem*> edges() const {
+        std::vector<const EdgeItem*> found;
+        for (QGraphicsItem* item : window->scene()->items()) {
+            if (auto* e = qgraphicsitem_cast<EdgeItem*>(item)) {
+                found.push_back(e);
+            }
+        }
+        return found;
+    }
+
+    static QString labelOf(const EdgeItem* e) {
+        for (QGraphicsItem* child : e->childItems()) {
+            if (auto* label = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
+                return label->text();
+            }
+        }
+        return {};
+    }
+
+    // Every arrow runs from its pet to its target with its label beside it,
+    // and no pet covers another pet or a label: what goes wrong when a part of the drawing is not
+    // moved with the rest.
+    void expectSoundDrawing() const {
+        std::vector<QRectF> boxes;
+        for (QGraphicsItem* item : window->scene()->items()) {
+            if (auto* n = qgraphicsitem_cast<PetNodeItem*>(item)) {
+                for (const QRectF& other : boxes) {
+                    EXPECT_FALSE(other.intersects(n->sceneBoundingRect())) << n->pet();
+                }
+                boxes.push_back(n->sceneBoundingRect());
+            }
+        }
+        for (const EdgeItem* e : edges()) {
+            const ShownEdge& x = e->shown();
+            const QPainterPath& path = e->path();
+            ASSERT_FALSE(path.isEmpty());
+            const QRectF from = window->node(x.from)->sceneBoundingRect().adjusted(-3, -3, 3, 3);
+            const QRectF to = window->node(x.to)->sceneBoundingRect().adjusted(-12, -12, 12, 12);
+            EXPECT_TRUE(from.contains(path.pointAtPercent(0))) << x.from << " → " << x.to;
+            EXPECT_TRUE(to.contains(path.pointAtPercent(1))) << x.from << " → " << x.to;
+            for (QGraphicsItem* child : e->childItems()) {
+                if (qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
+                    const QRectF label = child->sceneBoundingRect().adjusted(2, 2, -2, -2);
+                    for (const QRectF& box : boxes) {
+                        EXPECT_FALSE(box.intersects(label)) << x.from << " → " << x.to;
+                    }
+                    // Beside its own arrow.
+                    EXPECT_TRUE(path.boundingRect().adjusted(-8, -8, 8, 8).intersects(label))
+                        << x.from << " → " << x.to;
+                }
+            }
+        }
+    }
+
+    void click(int pet) {
+        PetNodeItem* n = window->node(pet);
+        ASSERT_TRUE(n);
+        QGraphicsView* view = window->view();
+        view->ensureVisible(n);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(n->pos()));
+    }
+
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    PetDocument doc;
+    std::unique_ptr<EvolutionGraphWindow> window;
+};
+
+} // namespace
+
+TEST_F(EvolutionGraphTest, ShowsTheFamilyWithLabelsAndTheFaultsInRed) {
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("進化の系統図")));
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(nodes(true), (std::vector<int>{9}));
+    EXPECT_EQ(window->node(3)->objectName(), QStringLiteral("PetNode(3)"));
+    EXPECT_EQ(window->node(9)->objectName(), QStringLiteral("MissingNode(9)"));
+    for (const int pet : {1, 2, 3, 4}) {
+        EXPECT_EQ(window->node(pet)->isCurrent(), pet == 1) << pet;
+        EXPECT_EQ(window->node(pet)->picture(), nodePicture(doc.pets(), pet)) << pet;
+    }
+    EXPECT_NE(window->node(2)->picture(), window->node(1)->picture());
+
+    // One arrow per pair of pets; a condition and a stone to the same pet
+    // share one, a line each.
+    const QString cond3 = edgeLabel(doc.pets(), evolutionEdges(doc.pets())[1]);
+    struct Row {
+        int from, to;
+        bool red;
+        QStringList labels;
+    };
+    const Row rows[] = {
+        {1, 2, false, {edgeLabel(doc.pets(), evolutionEdges(doc.pets())[0])}},
+        {1, 3, false, {cond3, QStringLiteral("ストーン7")}},
+        {2, 4, true, {edgeLabel(doc.pets(), evolutionEdges(doc.pets())[3])}},
+        {4, 2, true, {edgeLabel(doc.pets(), evolutionEdges(doc.pets())[5])}},
+        {3, 9, true, {edgeLabel(doc.pets(), evolutionEdges(doc.pets())[4])}},
+    };
+    const std::vector<const EdgeItem*> shown = edges();
+    ASSERT_EQ(shown.size(), std::size(rows));
+    for (const Row& r : rows) {
+        const auto it = std::find_if(shown.begin(), shown.end(), [&r](const EdgeItem* e) {
+            return e->shown().from == r.from && e->shown().to == r.to;
+        });
+        ASSERT_NE(it, shown.end()) << r.from << " → " << r.to;
+        EXPECT_EQ(isRed((*it)->pen().color()), r.red) << r.from << " → " << r.to;
+        EXPECT_EQ(labelOf(*it), r.labels.join(u'\n')) << r.from << " → " << r.to;
+    }
+
+    // Evolution reads downward.
+    EXPECT_LT(window->node(1)->y(), window->node(2)->y());
+    EXPECT_LT(window->node(1)->y(), window->node(3)->y());
+    EXPECT_LT(window->node(3)->y(), window->node(9)->y());
+    expectSoundDrawing();
+}
+
+TEST_F(EvolutionGraphTest, ClickingAPetMakesItCurrent) {
+    QSignalSpy chosen(window.get(), &EvolutionGraphWindow::petChosen);
+    click(9); // not a pet
+    EXPECT_EQ(doc.currentPet(), 1);
+    EXPECT_EQ(chosen.count(), 0);
+
+    click(4);
+    EXPECT_EQ(doc.currentPet(), 4);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 4);
+    // Pet 4's family: what leads to it and what it leads to; 3 is only a
+    // sibling now.
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 4}));
+    EXPECT_TRUE(window->node(4)->isCurrent());
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("ペット4")));
+    settle(); // the scene the click landed on goes only now
+
+    click(1);
+    EXPECT_EQ(doc.currentPet(), 1);
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(EvolutionGraphTest, FollowsTheDocument) {
+    const QString what = QStringLiteral("進化するﾍﾟｯﾄ番号");
+    // An edge out of the family brings in the pets behind it; undo takes
+    // them away.
+    doc.setParamWord(4, condField(2, Cond::ShinkaPet), 5, what);
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    doc.history().undo(); // which also moves to pet 4
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 4}));
+    doc.setCurrentPet(1);
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 3, 4}));
+
+    // A stone's number is its label.
+    doc.setParamWord(1, lsUseField(0), 12, QStringLiteral("使用ライフストーン番号"));
+    EXPECT_EQ(window->shown().edges[1].labels.last(), QStringLiteral("ストーン12"));
+
+    // An edit that changes nothing drawn keeps the drawing; a new front frame
+    // is painted on the node it belongs to.
+    QGraphicsScene* scene = window->scene();
+    QPointer<PetNodeItem> two = window->node(2);
+    doc.setParamByte(7, Field::Weight, 40, QStringLiteral("体重"));
+    doc.setParamByte(2, Field::Weight, 40, QStringLiteral("体重"));
+    EXPECT_EQ(window->scene(), scene);
+    const QImage before = two->picture();
+    doc.setFrame(2, 1, frameOf(doc.pets().PetImage[3], 0), QStringLiteral("コマ"));
+    EXPECT_EQ(two->picture(), before);
+    doc.setFrame(2, 0, FrameData{}, QStringLiteral("コマ"));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->picture(), nodePicture(doc.pets(), 2));
+    EXPECT_NE(two->picture(), before);
+
+    // Fewer pets: 4 is now a missing target, so 2 → 4 is red.
+    doc.setPetCount(3, QStringLiteral("ペットの総数"));
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(nodes(true), (std::vector<int>{4, 9}));
+
+    // Another pet, another family.
+    doc.setPetCount(8, QStringLiteral("ペットの総数"));
+    doc.setCurrentPet(6);
+    EXPECT_EQ(petNodes(), (std::vector<int>{5, 6}));
+    EXPECT_TRUE(window->node(6)->isCurrent());
+
+    // A new table is drawn whole, pictures included.
+    auto other = smallTable();
+    FrameData f{};
+    setFrameDot(f, 0, 0, true);
+    putFrame(other->PetImage[5], 0, f);
+    other->CurPet = 6;
+    doc.replaceTable(*other, std::string());
+    EXPECT_EQ(window->node(5)->picture(), nodePicture(*other, 5));
+}
+
+TEST_F(EvolutionGraphTest, WholeFileShowsEveryFamily) {
+    window->wholeFileBox()->setChecked(true);
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(nodes(true), (std::vector<int>{9}));
+    EXPECT_EQ(edges().size(), 6u); // seven evolutions, two of them 1 → 3
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("進化の系統図")));
+    // The families are laid out apart and then arranged in rows.
+    expectSoundDrawing();
+
+    // Moving to another pet only moves the mark.
+    QGraphicsScene* scene = window->scene();
+    doc.setCurrentPet(7);
+    EXPECT_EQ(window->scene(), scene);
+    EXPECT_TRUE(window->node(7)->isCurrent());
+    EXPECT_FALSE(window->node(1)->isCurrent());
+
+    window->wholeFileBox()->setChecked(false);
+    EXPECT_EQ(petNodes(), (std::vector<int>{7}));
+}
+
+TEST_F(EvolutionGraphTest, SavesPngAndSvgAndReportsAFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::optional<QString> target;
+    QStringList errors;
+    window->askPath = [&target] { return target; };
+    window->showError = [&errors](const QString& text) { errors << text; };
+    const QSize size = window->scene()->sceneRect().size().toSize();
+
+    target = dir.filePath(QStringLiteral("graph.png"));
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    const QImage png(*target, "PNG");
+    EXPECT_EQ(png.size(), size);
+
+    target = dir.filePath(QStringLiteral("graph.SVG"));
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QFile svg(*target);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    EXPECT_TRUE(text.contains("<svg"));
+    EXPECT_TRUE(text.contains("<image")); // the pets' pictures
+    EXPECT_TRUE(errors.isEmpty());
+
+    target = std::nullopt; // cancelled: nothing written, nothing said
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty());
+
+    target = dir.filePath(QStringLiteral("no-such-folder/graph.png"));
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("graph.png")));
+}
+
+TEST(EvolutionGraphWindowSingle, OneModelessWindowAtATime) {
+    PetDocument doc;
+    QWidget main;
+    main.show();
+    QPointer<EvolutionGraphWindow> w = EvolutionGraphWindow::showSingle(doc, &main);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(EvolutionGraphWindow::showSingle(doc, &main), w.data());
+    EXPECT_EQ(main.findChildren<EvolutionGraphWindow*>().size(), 1);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(w->isVisible());
+    // A new document's pets all evolve into pet 1 by stone No.1.
+    EXPECT_EQ(w->shown().pets, (std::vector<int>{1}));
+
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_EQ(EvolutionGraphWindow::current(), nullptr);
+}
+
+// Three boxes in a line with two labels and an edge skipping a rank.
+std::optional<GraphLayout> smallLayout(QString* whyNot) {
+    return layoutGraph({QSizeF(40, 30), QSizeF(60, 20), QSizeF(40, 30)},
+                       {{0, 1, QSizeF(50, 12)}, {1, 2, QSizeF()}, {0, 2, QSizeF(30, 12)}}, {},
+                       whyNot);
+}
+
+TEST(GraphLayout, PlacesRanksArrowsAndLabels) {
+    QString whyNot;
+    const std::optional<GraphLayout> layout = smallLayout(&whyNot);
+    ASSERT_TRUE(layout) << whyNot.toStdString();
+    ASSERT_EQ(layout->nodeCentres.size(), 3u);
+    ASSERT_EQ(layout->edges.size(), 3u);
+    const auto& c = layout->nodeCentres;
+    EXPECT_LT(c[0].y(), c[1].y());
+    EXPECT_LT(c[1].y(), c[2].y());
+    for (const QPointF& p : c) {
+        EXPECT_TRUE(layout->bounds.contains(p));
+    }
+    // Each arrow ends at its target's box, the head pointing into it.
+    const QRectF target(c[2] - QPointF(20, 15), QSizeF(40, 30));
+    for (const int e : {1, 2}) {
+        const QLineF head = layout->edges[static_cast<std::size_t>(e)].head;
+        ASSERT_FALSE(head.isNull());
+        EXPECT_LT(QLineF(head.p2(), target.center()).length(),
+                  QLineF(head.p1(), target.center()).length());
+        EXPECT_TRUE(target.adjusted(-1, -1, 1, 1).contains(head.p2()));
+    }
+    // A label sits beside its edge, between the ranks it joins.
+    const QPointF label = layout->edges[0].labelCentre;
+    EXPECT_GT(label.y(), c[0].y());
+    EXPECT_LT(label.y(), c[1].y());
+}
+
+// Graphviz's plugin configuration, which only its package's install script
+// writes, is not needed: with an empty plugin folder the layout still works.
+// In a process of its own, since Graphviz looks the folder up only once.
+TEST(GraphLayout, NeedsNoGraphvizConfiguration) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTemporaryDir empty;
+            qputenv("GVBINDIR", empty.path().toLocal8Bit());
+            std::exit(empty.isValid() && smallLayout(nullptr) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -1,0 +1,232 @@
+#include "ui/evolution_graph_scene.h"
+
+#include "frames/frame_edit.h"
+#include "io/evolution_text.h"
+#include "ui/frame_painter.h"
+#include "ui/graph_layout.h"
+#include "ui/toolkit/japanese_font.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace mokorin::ui {
+
+namespace {
+
+constexpr int PictureScale = 2;
+constexpr qreal NodeWidth = 52;
+constexpr qreal NodeHeight = 56;
+constexpr qreal PictureTop = 4;
+constexpr qreal SceneMargin = 12;
+
+const QColor WarningColour(0xd0, 0x10, 0x10);
+const QColor EdgeColour(0x40, 0x40, 0x40);
+const QColor CurrentColour(0x1e, 0x5b, 0xd8);
+
+QFont numberFont() {
+    return japaneseFont(8);
+}
+
+QFont labelFont() {
+    return japaneseFont(7.5);
+}
+
+bool contains(const std::vector<int>& sorted, int pet) {
+    return std::binary_search(sorted.begin(), sorted.end(), pet);
+}
+
+QPolygonF arrowHead(const QLineF& head) {
+    // Graphviz leaves room for a head of this length; the base is as wide.
+    const QLineF back(head.p2(), head.p1());
+    const QPointF side =
+        QPointF(-back.dy(), back.dx()) / std::max(back.length(), 1.0) * (head.length() * 0.4);
+    return QPolygonF({head.p2(), head.p1() + side, head.p1() - side});
+}
+
+} // namespace
+
+bool ShownEdge::stonesOnly() const {
+    return std::all_of(ways.begin(), ways.end(),
+                       [](const EvolutionEdge& e) { return e.kind == EdgeKind::LifeStone; });
+}
+
+bool ShownEdge::operator==(const ShownEdge& other) const {
+    const auto sameWay = [](const EvolutionEdge& a, const EvolutionEdge& b) {
+        return a.kind == b.kind && a.index == b.index;
+    };
+    return std::tie(from, to, dangling, inCycle, labels) ==
+               std::tie(other.from, other.to, other.dangling, other.inCycle, other.labels) &&
+           std::equal(ways.begin(), ways.end(), other.ways.begin(), other.ways.end(), sameWay);
+}
+
+EvolutionGraph evolutionGraphOf(const PetTable& table, const std::vector<int>& pets) {
+    EvolutionGraph graph;
+    graph.pets = pets;
+    // The arrow of each pair, by (from, to), in order of first appearance.
+    std::map<std::pair<int, int>, std::size_t> arrowOf;
+    for (const EvolutionEdge& e : evolutionEdges(table)) {
+        if (!contains(pets, e.from) || (!e.dangling && !contains(pets, e.to))) {
+            continue;
+        }
+        const auto [at, added] = arrowOf.try_emplace({e.from, e.to}, graph.edges.size());
+        if (added) {
+            graph.edges.push_back({e.from, e.to, e.dangling, e.inCycle, {}, {}});
+        }
+        ShownEdge& arrow = graph.edges[at->second];
+        arrow.ways.push_back(e);
+        arrow.labels << edgeLabel(table, e);
+        if (e.dangling) {
+            graph.missing.push_back(e.to);
+        }
+    }
+    std::sort(graph.missing.begin(), graph.missing.end());
+    graph.missing.erase(std::unique(graph.missing.begin(), graph.missing.end()),
+                        graph.missing.end());
+    return graph;
+}
+
+PetNodeItem::PetNodeItem(int pet, bool missing) : pet_(pet), missing_(missing) {
+    setObjectName(QStringLiteral("%1(%2)")
+                      .arg(missing ? QStringLiteral("MissingNode") : QStringLiteral("PetNode"))
+                      .arg(pet));
+    setZValue(1);
+    if (!missing) {
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("ペット%1に移動").arg(pet));
+    } else {
+        setToolTip(QStringLiteral("ペット%1はありません（ペットの総数を超えています）").arg(pet));
+    }
+}
+
+void PetNodeItem::setCurrent(bool current) {
+    if (current_ != current) {
+        current_ = current;
+        update();
+    }
+}
+
+void PetNodeItem::setPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+QRectF PetNodeItem::boundingRect() const {
+    return QRectF(-NodeWidth / 2, -NodeHeight / 2, NodeWidth, NodeHeight);
+}
+
+void PetNodeItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    const QRectF box = boundingRect().adjusted(1.5, 1.5, -1.5, -1.5);
+    QPen border(missing_ ? WarningColour : current_ ? CurrentColour : EdgeColour, current_ ? 3 : 1);
+    if (missing_) {
+        border.setStyle(Qt::DashLine);
+    }
+    painter->setPen(border);
+    painter->setBrush(current_ ? QColor(0xe3, 0xec, 0xfd) : QColor(Qt::white));
+    painter->drawRect(box);
+
+    const qreal side = FrameSide * PictureScale;
+    const QRectF pictureRect(-side / 2, box.top() + PictureTop, side, side);
+    painter->setFont(numberFont());
+    if (missing_) {
+        painter->setPen(WarningColour);
+        painter->drawText(pictureRect, Qt::AlignCenter, QStringLiteral("？"));
+    } else if (!picture_.isNull()) {
+        painter->drawImage(pictureRect, picture_);
+    }
+    painter->setPen(missing_ ? WarningColour : QColor(Qt::black));
+    const QRectF numberRect(box.left(), pictureRect.bottom(), box.width(),
+                            box.bottom() - pictureRect.bottom());
+    painter->drawText(numberRect, Qt::AlignCenter, QString::number(pet_));
+}
+
+void PetNodeItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (missing_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit chosen(pet_);
+}
+
+EdgeItem::EdgeItem(const ShownEdge& shown) : shown_(shown) {
+    QPen pen(shown.warning() ? WarningColour : EdgeColour, shown.warning() ? 1.6 : 1.2);
+    if (shown.stonesOnly()) {
+        pen.setStyle(Qt::DashLine);
+    }
+    setPen(pen);
+    setBrush(Qt::NoBrush);
+}
+
+QImage nodePicture(const PetTable& table, int pet) {
+    return frameImage(frameOf(table.PetImage[static_cast<std::size_t>(pet)], 0), PictureScale);
+}
+
+bool drawEvolutionGraph(QGraphicsScene& scene, const PetTable& table, const EvolutionGraph& graph,
+                        int currentPet, bool packParts, QString* whyNot) {
+    scene.clear();
+    // Pets first, then missing targets: the node index of a number.
+    std::vector<int> numbers = graph.pets;
+    numbers.insert(numbers.end(), graph.missing.begin(), graph.missing.end());
+    const auto indexOf = [&](int pet, bool missing) {
+        const auto first = numbers.begin() + (missing ? std::ptrdiff_t(graph.pets.size()) : 0);
+        const auto last = missing ? numbers.end() : first + std::ptrdiff_t(graph.pets.size());
+        return static_cast<int>(std::lower_bound(first, last, pet) - numbers.begin());
+    };
+
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    std::vector<LayoutEdge> links;
+    links.reserve(graph.edges.size());
+    for (const ShownEdge& s : graph.edges) {
+        const QSizeF text = metrics.size(0, s.labels.join(u'\n'));
+        links.push_back({indexOf(s.from, false), indexOf(s.to, s.dangling),
+                         QSizeF(text.width() + 4, text.height())});
+    }
+    const std::vector<QSizeF> sizes(numbers.size(), QSizeF(NodeWidth, NodeHeight));
+    const std::optional<GraphLayout> layout =
+        layoutGraph(sizes, links, {.packParts = packParts}, whyNot);
+    if (!layout) {
+        return false;
+    }
+
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const bool missing = i >= graph.pets.size();
+        auto* node = new PetNodeItem(numbers[i], missing);
+        if (!missing) {
+            node->setPicture(nodePicture(table, numbers[i]));
+            node->setCurrent(numbers[i] == currentPet);
+        }
+        node->setPos(layout->nodeCentres[i]);
+        scene.addItem(node);
+    }
+    for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+        const PlacedEdge& placed = layout->edges[i];
+        auto* edge = new EdgeItem(graph.edges[i]);
+        edge->setPath(placed.curve);
+        const QColor colour = edge->pen().color();
+        if (!placed.head.isNull()) {
+            auto* head = new QGraphicsPolygonItem(arrowHead(placed.head), edge);
+            head->setPen(Qt::NoPen);
+            head->setBrush(colour);
+        }
+        auto* label = new QGraphicsSimpleTextItem(graph.edges[i].labels.join(u'\n'), edge);
+        label->setFont(font);
+        label->setBrush(colour);
+        label->setPos(placed.labelCentre - label->boundingRect().center());
+        scene.addItem(edge);
+    }
+    scene.setSceneRect(
+        layout->bounds.adjusted(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin));
+    return true;
+}
+
+} // namespace mokorin::ui
