@@ -4,9 +4,11 @@
 //   window-shot --painter OUT.png  the frame painter on that pet's 右向き,
 //                                  over 左向き mirrored
 //   window-shot --overview OUT.png ペット一覧 of twelve such pets
+//   window-shot --graph OUT.png    進化の系統図 of a small family of them
 #include "data/module1.h"
 #include "doc/pet_document.h"
 #include "frames/frame_layout.h"
+#include "ui/evolution_graph_window.h"
 #include "ui/frame_painter.h"
 #include "ui/japanese_translation.h"
 #include "ui/main_window.h"
@@ -63,8 +65,9 @@ int main(int argc, char** argv) {
     const std::string_view mode = argc == 3 ? std::string_view(argv[1]) : std::string_view();
     const bool painter = mode == "--painter";
     const bool overview = mode == "--overview";
-    if (argc != 2 && !painter && !overview) {
-        std::fprintf(stderr, "usage: window-shot [--painter | --overview] OUT.png\n");
+    const bool graph = mode == "--graph";
+    if (argc != 2 && !painter && !overview && !graph) {
+        std::fprintf(stderr, "usage: window-shot [--painter | --overview | --graph] OUT.png\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
     doc.setCurrentPet(3);
     window.show();
     QApplication::processEvents();
-    if (overview) {
+    if (overview || graph) {
         // Every pet a little different: the sample shifted along.
         auto all = std::make_unique<mokorin::PetTable>(doc.pets());
         for (int p = 1; p <= 12; ++p) {
@@ -108,8 +111,44 @@ int main(int argc, char** argv) {
                 mokorin::putFrame(all->PetImage[static_cast<std::size_t>(p)], s, f);
             }
         }
+        if (graph) {
+            // 1 → 2 → 3 by conditions, 3 → 4 and 3 → 5 by stones, 5 → 2 back.
+            using namespace mokorin;
+            for (int p = 1; p <= 12; ++p) {
+                for (int k = 0; k < LifeStoneSlots; ++k) {
+                    all->setParamWord(p, lsShinkaField(k),
+                                      static_cast<std::uint16_t>(p > 5 ? p : 0));
+                }
+            }
+            // Conditions that let every value pass, then a few real ones.
+            for (int p = 1; p <= 5; ++p) {
+                for (int k = 0; k < ConditionCount; ++k) {
+                    all->setParamByte(p, condField(k, Cond::CondFlags), 0xFC);
+                    all->setParamByte(p, condField(k, Cond::WeightMax), 255);
+                    all->setParamByte(p, condField(k, Cond::OnakaMax), 255);
+                }
+            }
+            all->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
+            all->setParamByte(1, condField(0, Cond::Chinou), 50);
+            all->setParamByte(1, condField(0, Cond::WeightMin), 10);
+            all->setParamByte(1, condField(0, Cond::WeightMax), 40);
+            all->setParamWord(2, condField(0, Cond::ShinkaPet), 3);
+            all->setParamByte(2, condField(0, Cond::Kigen), 80);
+            all->setParamWord(3, lsShinkaField(0), 4);
+            all->setParamWord(3, lsUseField(0), 2);
+            all->setParamWord(3, lsShinkaField(1), 5);
+            all->setParamWord(3, lsUseField(1), 7);
+            all->setParamWord(5, condField(1, Cond::ShinkaPet), 2);
+            all->setParamWord(4, condField(0, Cond::ShinkaPet), 15); // above the count
+        }
         doc.replaceTable(*all, {});
         doc.setCurrentPet(3);
+        if (graph) {
+            auto* family = mokorin::ui::EvolutionGraphWindow::showSingle(doc, &window);
+            family->resize(640, 520);
+            QApplication::processEvents();
+            return family->grab().save(out) ? 0 : 1;
+        }
         auto* list = mokorin::ui::PetOverviewWindow::showSingle(doc, window);
         list->resize(560, 260);
         QApplication::processEvents();
