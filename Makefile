@@ -6,17 +6,28 @@ TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test bench fuzz format format-check clean
+.PHONY: deps deps-run build build-all run test bench fuzz install format format-check clean
+
+# What the editor needs, and what the tests need on top of it.
+deps-run:
+	@bash scripts/install-deps.sh run
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+# The two programs only: no test or benchmark libraries needed.
+build: deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKC_TESTS=OFF -DMKC_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target mokorin-builder mkctool
 
 run: build
 	$(BUILD)/app/mokorin-builder
+
+# Installs under CMAKE_INSTALL_PREFIX (/usr/local unless configured), or
+# DESTDIR=... make install.
+install: build
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
 
 # Tests run under AddressSanitizer and UBSan, headless; warnings are errors
 # and the sources must be formatted.
@@ -25,8 +36,12 @@ test: deps format-check
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKC_TESTS=OFF -DMKC_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target mkc_bench mkc_window_bench mkc_graph_bench
 	$(BUILD)/bench/mkc_bench
+	$(BUILD)/bench/mkc_window_bench
+	$(BUILD)/bench/mkc_graph_bench
 
 # libFuzzer build (clang); runs each target for a minute on its own corpus.
 fuzz: deps

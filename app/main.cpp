@@ -18,5 +18,10 @@ int main(int argc, char** argv) {
     mokorin::PetDocument doc;
     mokorin::ui::Form1 window(doc, dialogs);
     window.show();
+    // "Open with" and a double-click on a character file name it here.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        window.openCharaFile(arguments.at(1));
+    }
     return QApplication::exec();
 }

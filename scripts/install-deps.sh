@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running MokorinBuilder needs, and only
-# what is missing. Safe to run again and again.
+# Installs what MokorinBuilder needs, and only what is missing. Safe to run
+# again and again.
+#   install-deps.sh run    building and running the editor and mkctool
+#   install-deps.sh test   that, and the tests, benchmarks and fuzzing (default)
 set -euo pipefail
 
-packages=(
+set_name=${1:-test}
+run_packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
   qt6-svg-dev
   libgraphviz-dev libgvc6
   fonts-ipafont-gothic
+)
+test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
+  desktop-file-utils appstream shared-mime-info xdg-utils
 )
+case $set_name in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|test]" >&2; exit 2 ;;
+esac
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   cat <<MSG

@@ -281,3 +281,28 @@ TEST_F(MainWindowTest, OnlyRegularFilesAreOpened) {
     EXPECT_EQ(pets().PetImage[1], before);
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
+
+TEST_F(MainWindowTest, AFileNamedAtStartUpOpensAsTheOpenMenuWould) {
+    // What the program does with a file named on its command line.
+    const QString good = makeFile(QStringLiteral("pets.MKC"), 5);
+    EXPECT_TRUE(window->openCharaFile(good));
+    EXPECT_EQ(pets().PetCount, 5);
+    EXPECT_EQ(pets().CurPet, 1);
+    EXPECT_EQ(find("Combo_Petnum")->shownText(), QStringLiteral(" 1"));
+    EXPECT_EQ(find("Combo_Weight")->shownText(), QStringLiteral(" 1"));
+    EXPECT_EQ(doc->dataPath(), good.toStdString());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    // A damaged one: the usual message, and the window as it started.
+    auto fresh = std::make_unique<PetDocument>();
+    ui::Form1 started(*fresh, dialogs);
+    const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
+    writeFile(bad, QByteArray("MKC\x02\x00", 5));
+    EXPECT_FALSE(started.openCharaFile(bad));
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(
+        dialogs.errors[0].startsWith(QStringLiteral("ファイル「bad.MKC」を開けませんでした。")));
+    EXPECT_EQ(fresh->petCount(), 1);
+    EXPECT_EQ(fresh->currentPet(), 1);
+    EXPECT_TRUE(fresh->dataPath().empty());
+}
