@@ -6,7 +6,7 @@ TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps deps-run build build-all run test bench fuzz install format format-check clean
+.PHONY: deps deps-run build run test bench fuzz install package format format-check clean
 
 # What the editor needs, and what the tests need on top of it.
 deps-run:
@@ -51,6 +51,11 @@ fuzz: deps
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=60 $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
 	done
+
+# A Debian package of the two programs and their desktop files.
+package: build
+	@bash scripts/install-deps.sh package
+	cmake --build $(BUILD) -j $(JOBS) --target package
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -3,6 +3,7 @@
 # again and again.
 #   install-deps.sh run    building and running the editor and mkctool
 #   install-deps.sh test   that, and the tests, benchmarks and fuzzing (default)
+#   install-deps.sh package that, and what building the Debian package needs
 set -euo pipefail
 
 set_name=${1:-test}
@@ -21,7 +22,8 @@ test_packages=(
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: install-deps.sh [run|test]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" dpkg-dev file) ;;
+  *) echo "usage: install-deps.sh [run|test|package]" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
