@@ -4,6 +4,7 @@
 
 #include "data/frame_pixels.h"
 #include "data/pet_table.h"
+#include "io/text_view.h"
 
 #include <array>
 #include <string_view>
@@ -14,5 +15,9 @@ namespace mokorin {
 inline constexpr std::array<std::string_view, FrameCount> FrameCaption = {
     "前向き", "前向き_2", "怒り", "笑い", "眠り_1", "眠り_2", "左向き", "食べる", "右向き",
 };
+
+inline QString frameCaptionText(int slot) {
+    return fromView(FrameCaption[static_cast<std::size_t>(slot)]);
+}
 
 } // namespace mokorin

@@ -186,9 +186,7 @@ QImage drawSheet(const PetTable& table, const SheetLayout& layout) {
 
     label(QRect(GridLine, GridLine, LabelWidth, HeaderHeight), QStringLiteral("ペット"));
     for (int s = 0; s < FrameCount; ++s) {
-        const std::string_view caption = FrameCaption[static_cast<std::size_t>(s)];
-        label(QRect(g.columnX(s), GridLine, g.columnWidth, HeaderHeight),
-              QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+        label(QRect(g.columnX(s), GridLine, g.columnWidth, HeaderHeight), frameCaptionText(s));
     }
     WorkPicture work;
     for (int pet = layout.firstPet; pet <= layout.lastPet; ++pet) {

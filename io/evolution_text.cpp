@@ -1,4 +1,5 @@
 #include "io/evolution_text.h"
+#include "io/text_view.h"
 
 #include "data/field_map.h"
 
@@ -6,13 +7,7 @@
 
 namespace mokorin {
 
-namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 QString conditionText(const PetTable& table, int pet, int entry) {
     const auto byteAt = [&](int offset) {

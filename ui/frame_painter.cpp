@@ -23,11 +23,6 @@ namespace mokorin::ui {
 
 namespace {
 
-QString captionOf(int slot) {
-    const std::string_view c = FrameCaption[static_cast<std::size_t>(slot)];
-    return QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
-}
-
 constexpr int MinDot = 16;
 
 } // namespace
@@ -214,7 +209,8 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, int slot,
                            std::function<void()> giveBack)
     : SecondaryWindow(main, std::move(giveBack)), doc_(doc), pet_(doc.currentPet()), slot_(slot) {
     setObjectName(QStringLiteral("FramePainter"));
-    setWindowTitle(QStringLiteral("ドット編集 - ペット %1 %2").arg(pet_).arg(captionOf(slot)));
+    setWindowTitle(
+        QStringLiteral("ドット編集 - ペット %1 %2").arg(pet_).arg(frameCaptionText(slot)));
     setFont(japaneseFont());
 
     grid_ = new PaintGrid(this);
@@ -289,7 +285,7 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, int slot,
     underlay_->setObjectName(QStringLiteral("Underlay"));
     underlay_->addItem(QStringLiteral("なし"));
     for (int s = 0; s < FrameCount; ++s) {
-        underlay_->addItem(captionOf(s));
+        underlay_->addItem(frameCaptionText(s));
     }
     underlayMirrored_ = new QCheckBox(QStringLiteral("下絵を左右反転"), this);
     underlayMirrored_->setObjectName(QStringLiteral("UnderlayMirrored"));
@@ -391,7 +387,8 @@ void FramePainter::onOk() {
     FrameData frame = grid_->frame();
     stampHeader(frame);
     close(); // gives the main window back first
-    doc_.setFrame(pet_, slot_, frame, QStringLiteral("ドット編集（%1）").arg(captionOf(slot_)));
+    doc_.setFrame(pet_, slot_, frame,
+                  QStringLiteral("ドット編集（%1）").arg(frameCaptionText(slot_)));
 }
 
 } // namespace mokorin::ui

@@ -63,10 +63,7 @@ constexpr int SheetScale = 4;
 
 // "貼り付け（前向き）": a step on one frame, named by its caption.
 QString stepName(const char* action, int slot) {
-    const std::string_view caption = FrameCaption[static_cast<std::size_t>(slot)];
-    return QStringLiteral("%1（%2）")
-        .arg(QString::fromUtf8(action),
-             QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    return QStringLiteral("%1（%2）").arg(QString::fromUtf8(action), frameCaptionText(slot));
 }
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int l, int t, int w,
@@ -561,11 +558,7 @@ void Form1::buildControls() {
         cell->setCursor(Qt::PointingHandCursor);
         placeTwips(cell, c.l, c.t, c.side, c.side);
         Image_Pet.push_back(cell);
-        makeLabel(Frame4, QLatin1String(c.label),
-                  QString::fromUtf8(
-                      FrameCaption[static_cast<std::size_t>(s)].data(),
-                      static_cast<qsizetype>(FrameCaption[static_cast<std::size_t>(s)].size())),
-                  c.capL, c.capT, c.capW, 255);
+        makeLabel(Frame4, QLatin1String(c.label), frameCaptionText(s), c.capL, c.capT, c.capW, 255);
     }
 
     auto* Frame5 = makeFrame(client, "Frame5", QStringLiteral("捕獲設定"), 5400, 3360, 2895, 1815);

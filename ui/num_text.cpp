@@ -1,4 +1,5 @@
 #include "ui/num_text.h"
+#include "io/text_view.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,12 +19,6 @@ QStringList numTexts(int from, int to) {
     }
     return list;
 }
-
-namespace {
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
 
 QStringList fieldEntries(const FieldInfo& field, int petCount) {
     switch (field.range) {

@@ -38,10 +38,6 @@ std::vector<bool> petsWithProblems(const PetTable& t) {
     return mask;
 }
 
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ PetTiles
@@ -238,7 +234,7 @@ QString PetTiles::tooltip(int pet) const {
                "ペット %1\n体重: %2\n能力: %3\n進化するﾍﾟｯﾄ番号: %4\nライフストーンで進化: %5")
         .arg(pet)
         .arg(t.paramByte(pet, Field::Weight))
-        .arg(ability < NouryokuCount ? text(NouryokuText[static_cast<std::size_t>(ability)])
+        .arg(ability < NouryokuCount ? fromView(NouryokuText[static_cast<std::size_t>(ability)])
                                      : QString::number(ability))
         .arg(targets.isEmpty() ? QStringLiteral("なし") : targets.join(QStringLiteral("、")),
              stones.join(QStringLiteral("、")));
@@ -284,7 +280,7 @@ PetOverviewWindow::PetOverviewWindow(PetDocument& doc, QWidget& main)
     frame_ = new QComboBox(this);
     frame_->setObjectName(QStringLiteral("FrameChoice"));
     for (const std::string_view caption : FrameCaption) {
-        frame_->addItem(text(caption));
+        frame_->addItem(fromView(caption));
     }
     frame_->addItem(QStringLiteral("アニメ"));
     scale_ = new QComboBox(this);

@@ -2,6 +2,8 @@
 
 #include "tools/mkctool/commands.h"
 
+#include "io/text_view.h"
+
 #include "data/chara_file.h"
 #include "data/frame_pixels.h"
 #include "data/pet_check.h"
@@ -77,7 +79,7 @@ bool readTable(const QString& path, PetTable& table, QByteArray& magic) {
 QString frameTitle(int slot) {
     return QStringLiteral("コマ %1（%2）")
         .arg(slot)
-        .arg(fromUtf8View(FrameCaption[static_cast<std::size_t>(slot)]));
+        .arg(fromView(FrameCaption[static_cast<std::size_t>(slot)]));
 }
 
 QString frameRow(const ImageBlock& image, int slot, int y) {

@@ -1,5 +1,7 @@
 #include "tools/mkctool/commands.h"
 
+#include "io/text_view.h"
+
 #include "data/chara_file.h"
 #include "data/field_map.h"
 #include "data/pet_check.h"
@@ -33,7 +35,7 @@ int print(const QString& text) {
 QString nouryokuText(int code) {
     if (code >= 0 && code < NouryokuCount) {
         const std::string_view text = NouryokuText[static_cast<std::size_t>(code)];
-        return u'「' + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + u'」';
+        return u'「' + fromView(text) + u'」';
     }
     return QStringLiteral("（不明な能力 %1）").arg(code);
 }
@@ -111,12 +113,8 @@ QString jsonErrorText(QJsonParseError::ParseError error) {
 
 } // namespace
 
-QString fromUtf8View(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString fieldLabel(const FieldSite& site) {
-    const QString name = fromUtf8View(site.field->name);
+    const QString name = fromView(site.field->name);
     switch (site.group) {
     case FieldGroup::Block: break;
     case FieldGroup::Condition:
@@ -128,7 +126,7 @@ QString fieldLabel(const FieldSite& site) {
 }
 
 QString fieldPath(const FieldSite& site) {
-    const QString name = fromUtf8View(site.field->name);
+    const QString name = fromView(site.field->name);
     switch (site.group) {
     case FieldGroup::Block: break;
     case FieldGroup::Condition:
@@ -162,7 +160,7 @@ QString problemText(const PetTable& table, const PetProblem& p) {
     }
     return QStringLiteral("ペット %1: コマ 0（%2）に点が一つもありません。")
         .arg(p.pet)
-        .arg(fromUtf8View(FrameCaption[0]));
+        .arg(fromView(FrameCaption[0]));
 }
 
 int fail(const QString& reason) {

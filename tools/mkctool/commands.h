@@ -40,7 +40,6 @@ QString fieldLabel(const FieldSite& site);
 // The field as a path into the "fields" of a dump: "Weight",
 // "ShinkaCond[1].Unchi", "LSUse[0]".
 QString fieldPath(const FieldSite& site);
-QString fromUtf8View(std::string_view text);
 // The highest value the field's list offers in `table`.
 int listEnd(const PetTable& table, const FieldInfo& f);
 // A problem as one sentence, pet first.

@@ -88,9 +88,7 @@ constexpr char UsageTemplate[] =
 QString usageText() {
     QStringList slotNames;
     for (int s = 0; s < FrameCount; ++s) {
-        const std::string_view caption = FrameCaption[static_cast<std::size_t>(s)];
-        slotNames << QStringLiteral("%1 %2").arg(s).arg(
-            QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+        slotNames << QStringLiteral("%1 %2").arg(s).arg(frameCaptionText(s));
     }
     return QString::fromUtf8(UsageTemplate).arg(slotNames.join(QStringLiteral("、")));
 }
