@@ -8,6 +8,7 @@
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,15 @@ Form5::Form5(Form3& owner) : SecondaryWindow(owner, [&owner] { owner.enableAndFo
     Command1 =
         makeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 1268, 645, 1695, 375);
     connect(Command1, &QPushButton::clicked, this, &Form5::close);
+}
+
+// Esc dismisses the message as OK does.
+void Form5::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    SecondaryWindow::keyPressEvent(event);
 }
 
 void Form5::load() {

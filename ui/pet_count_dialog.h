@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +63,9 @@ class Form5 : public SecondaryWindow {
     explicit Form5(Form3& owner);
     // Centres and shows the window.
     void load();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QLabel* Label1 = nullptr;

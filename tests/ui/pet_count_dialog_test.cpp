@@ -149,6 +149,7 @@ TEST_F(PetCountTest, ARefusalShowsTheErrorWindowAndKeepsTheCount) {
     const std::function<void(ui::Form5*)> ways[] = {
         [](ui::Form5* e) { press(e, "Command1"); },
         [](ui::Form5* e) { EXPECT_TRUE(e->close()); },
+        [](ui::Form5* e) { QTest::keyClick(e, Qt::Key_Escape); },
     };
     for (const auto& closeError : ways) {
         goToPet(4);
