@@ -25,7 +25,7 @@ QString damageText(const Error& e) {
         return QStringLiteral("ペット %1 の画像データが %2 バイトを超えています。")
             .arg(e.pet)
             .arg(e.limit);
-    default: return QStringLiteral("キャラファイルが壊れています。");
+    default: return {};
     }
 }
 
@@ -120,7 +120,10 @@ QString errorText(const Error& e) {
             return QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(e.value);
         }
         return QStringLiteral("ファイルが大きすぎます。");
-    case ErrorKind::Damaged: return damageText(e);
+    case ErrorKind::Damaged:
+        // The detail alone ("3399 pets") would hide that the file may not be
+        // a character file at all, such as a picture chosen by mistake.
+        return QStringLiteral("キャラファイルではないか、壊れています。") + damageText(e);
     case ErrorKind::UnsupportedFormat:
         return QStringLiteral(
             "対応していない画像の形式です（読めるのは BMP・PNG・GIF・ICO・JPEG と、"

@@ -9,7 +9,7 @@
 
 namespace mokorin {
 
-// One or two sentences, ending in "。".
+// Sentences, each ending in "。".
 QString errorText(const Error& error);
 
 } // namespace mokorin

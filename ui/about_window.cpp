@@ -7,6 +7,7 @@
 #include "version.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -49,7 +50,7 @@ frmAbout::frmAbout()
     lblVersion->setPalette(QPalette());
     lblDescription = makeLabel(this, "lblDescription", 1050, 600, 3885, 1530);
     lblDescription->setWordWrap(true);
-    // Seven lines, one of them wrapping, must fit the label's height.
+    // Six lines, the sentence broken in two, must fit the label's height.
     lblDescription->setFont(japaneseFont(8.25));
     lblTitle->setFont(japaneseFont());
     lblVersion->setFont(japaneseFont());
@@ -72,21 +73,28 @@ void frmAbout::load() {
                             .arg(VersionMinor)
                             .arg(VersionRevision));
     lblTitle->setText(AppTitle);
+    // The sentence is one line of the description; where it does not fit the
+    // label it breaks between its two phrases, never leaving "す。" alone.
+    const QString phrase1 = QStringLiteral("　もこりんNEOのペットデータを");
+    const QString phrase2 = QStringLiteral("作成するプログラムです。");
     const QStringList lines = {
         QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"),
         QString(),
-        QStringLiteral("　もこりんNEOのペットデータを作成するプログラムです。"),
+        phrase1 + phrase2,
         QString(),
         QStringLiteral("© 2026 MokorinBuilder 開発チーム"),
-        QStringLiteral("連絡先: （メールアドレスは未定です）"),
-        QStringLiteral("ウェブ: （ホームページは準備中です）"),
     };
     description_.clear();
     for (const QString& line : lines) {
         description_ += line + QLatin1Char('\r');
     }
     QString shown = description_;
-    lblDescription->setText(shown.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QFontMetrics metrics(lblDescription->font());
+    if (metrics.horizontalAdvance(phrase1 + phrase2) > lblDescription->width()) {
+        shown.replace(phrase1 + phrase2, phrase1 + QLatin1Char('\n') + phrase2);
+    }
+    lblDescription->setText(shown);
 }
 
 frmAbout* frmAbout::current() {

@@ -1072,6 +1072,8 @@ void Form1::onOpen() {
 }
 
 void Form1::saveTo(const QString& path) {
+    // Asked before saving: afterwards a file is there either way.
+    const bool hadFile = QFileInfo(path).isFile();
     std::optional<Result<void>> result;
     ownChange([&] { result = doc_.save(path); }); // record lengths: nothing to show
     const Result<void>& saved = *result;
@@ -1082,11 +1084,16 @@ void Form1::saveTo(const QString& path) {
     const QString reason = errorText(saved.error());
     // Only the folder's sync failed: the new file is in place, the old one gone.
     const bool replaced = saved.error().kind == ErrorKind::NotConfirmedOnDisk;
-    dialogs_.showError(
-        this, replaced ? QStringLiteral("ファイル「%1」を保存しました。\n%2").arg(name, reason)
-                       : QStringLiteral("ファイル「%1」に保存できませんでした。"
-                                        "元のファイルは変更されていません。\n%2")
-                             .arg(name, reason));
+    QString text;
+    if (replaced) {
+        text = QStringLiteral("ファイル「%1」を保存しました。\n%2");
+    } else if (hadFile) {
+        text = QStringLiteral(
+            "ファイル「%1」に保存できませんでした。元のファイルは変更されていません。\n%2");
+    } else {
+        text = QStringLiteral("ファイル「%1」に保存できませんでした。\n%2");
+    }
+    dialogs_.showError(this, text.arg(name, reason));
 }
 
 void Form1::onSaveAs() {

@@ -51,15 +51,22 @@ TEST(ErrorText, EveryKindHasItsSentence) {
          {.kind = ErrorKind::TooLarge, .limit = 100},
          "ファイルが大きすぎます。"},
         {"short header", damaged(Flaw::ShortHeader, 0, 2, 5),
+         "キャラファイルではないか、壊れています。"
          "ファイルが短すぎます。キャラファイルの見出し（5 バイト）がありません。"},
-        {"no pets", damaged(Flaw::NoPets, 0, 0, 0), "ペットの数が 0 になっています。"},
+        {"no pets", damaged(Flaw::NoPets, 0, 0, 0),
+         "キャラファイルではないか、壊れています。"
+         "ペットの数が 0 になっています。"},
         {"too many pets", damaged(Flaw::TooManyPets, 0, 501, 500),
+         "キャラファイルではないか、壊れています。"
          "ペットの数が 501 になっています（最大 500）。"},
         {"short params", damaged(Flaw::ShortParams, 7, 0, 0),
+         "キャラファイルではないか、壊れています。"
          "ペット 7 のパラメータの途中でファイルが終わっています。"},
         {"short image", damaged(Flaw::ShortImage, 8, 0, 0),
+         "キャラファイルではないか、壊れています。"
          "ペット 8 の画像データの途中でファイルが終わっています。"},
         {"image overflow", damaged(Flaw::ImageOverflow, 9, 0, 324),
+         "キャラファイルではないか、壊れています。"
          "ペット 9 の画像データが 324 バイトを超えています。"},
         {"unsupported picture",
          {.kind = ErrorKind::UnsupportedFormat},

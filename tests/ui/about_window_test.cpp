@@ -29,15 +29,20 @@ TEST_F(MainWindowTest, VersionWindowTextsAndSingleInstance) {
     EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
               QStringLiteral("MokorinBuilder"));
     const QStringList lines = about->description().split(QLatin1Char('\r'));
-    ASSERT_EQ(lines.size(), 8); // seven lines, each ended by a carriage return
+    ASSERT_EQ(lines.size(), 6); // five lines, each ended by a carriage return
     EXPECT_EQ(lines[0], QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"));
-    EXPECT_TRUE(lines[1].isEmpty() && lines[3].isEmpty() && lines[7].isEmpty());
+    EXPECT_TRUE(lines[1].isEmpty() && lines[3].isEmpty() && lines[5].isEmpty());
     EXPECT_EQ(lines[2], QStringLiteral("　もこりんNEOのペットデータを作成するプログラムです。"));
-    EXPECT_FALSE(lines[4].isEmpty() || lines[5].isEmpty() || lines[6].isEmpty());
-    EXPECT_EQ(about->findChild<QLabel*>(QStringLiteral("lblDescription"))
-                  ->text()
-                  .count(QLatin1Char('\n')),
-              7);
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("© ")));
+
+    // Every shown line fits the label: nothing is left for word wrap to
+    // break, so no word ends up alone on a line.
+    auto* shown = about->findChild<QLabel*>(QStringLiteral("lblDescription"));
+    const QFontMetrics metrics(shown->font());
+    const QStringList shownLines = shown->text().split(QLatin1Char('\n'));
+    for (const QString& line : shownLines)
+        EXPECT_LE(metrics.horizontalAdvance(line), shown->width()) << line.toStdString();
+    EXPECT_LE(metrics.lineSpacing() * shownLines.size(), shown->height());
 
     // Enter and Esc both close it; the next opening builds a new one.
     QTest::keyClick(about.data(), Qt::Key_Escape);

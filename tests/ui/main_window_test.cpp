@@ -249,9 +249,28 @@ TEST_F(MainWindowTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     const QString path = makeFile(QStringLiteral("keep.MKC"), 2);
     const QByteArray original = readFile(path);
     open(path);
-    dialogs.saveAnswers.push_back(dir.path()); // a folder cannot be written as a file
-    window->mnusave->trigger();
-    ASSERT_EQ(dialogs.errors.size(), 1);
+    const QString kept = QStringLiteral("元のファイルは変更されていません");
+    struct Case {
+        const char* what;
+        QString target;
+        bool fileWasThere;
+    };
+    const Case cases[] = {
+        // No one, root included, may create a file beside it.
+        {"a file that cannot be replaced", QStringLiteral("/proc/version"), true},
+        {"a new file in no folder", dir.filePath(QStringLiteral("none/new.MKC")), false},
+        {"a folder", dir.path(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.errors.clear();
+        dialogs.saveAnswers.push_back(c.target);
+        window->mnusave->trigger();
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("に保存できませんでした。")));
+        EXPECT_EQ(dialogs.errors[0].contains(kept), c.fileWasThere)
+            << dialogs.errors[0].toStdString();
+    }
     EXPECT_EQ(readFile(path), original);
 }
 
@@ -301,7 +320,8 @@ TEST_F(MainWindowTest, AFileNamedAtStartUpOpensAsTheOpenMenuWould) {
     EXPECT_FALSE(started.openCharaFile(bad));
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(
-        dialogs.errors[0].startsWith(QStringLiteral("ファイル「bad.MKC」を開けませんでした。")));
+        dialogs.errors[0].startsWith(QStringLiteral("ファイル「bad.MKC」を開けませんでした。\n"
+                                                    "キャラファイルではないか、壊れています。")));
     EXPECT_EQ(fresh->petCount(), 1);
     EXPECT_EQ(fresh->currentPet(), 1);
     EXPECT_TRUE(fresh->dataPath().empty());
