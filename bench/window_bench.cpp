@@ -2,8 +2,10 @@
 // repaint each asks for: stepping to the next pet (▼) and choosing a value in
 // a list. Run the same file against another build of the editor to compare
 // (bench/README.md); both numbers come from one process each, one after the
-// other, on the same machine.
+// other, on the same machine. The goals are checked after the table
+// (bench_goals.h).
 
+#include "bench/bench_goals.h"
 #include "data/pet_table.h"
 #include "ui/main_window.h"
 #include "ui/toolkit/select_list.h"
@@ -221,3 +223,14 @@ BENCHMARK(UndoHistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
+
+namespace mokorin::bench {
+
+void checkGoals(Goals& goals) {
+    goals.timeAtMost("PainterStrokeMove", "PainterRepaint", 1000);
+    goals.timeAtMost("OverviewOpen", nullptr, 100000);
+    goals.timeAtMost("OverviewFollowsAnEdit", nullptr, 2000);
+    goals.counterAtMost("UndoHistoryMemory", "MB_for_10000_steps", "MB", 10);
+}
+
+} // namespace mokorin::bench
