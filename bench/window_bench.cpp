@@ -100,8 +100,10 @@ struct Fixture {
 };
 
 Fixture& fixture() {
-    static Fixture f;
-    return f;
+    // Never destroyed: at exit the application object is gone already, and
+    // a window destroyed after it crashes.
+    static auto* f = new Fixture;
+    return *f;
 }
 
 void PetStep(benchmark::State& state) {
