@@ -36,12 +36,15 @@ test: deps format-check
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The start-up benchmark runs the editor under an Xvfb of its own.
 bench: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKC_TESTS=OFF -DMKC_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target mkc_bench mkc_window_bench mkc_graph_bench
+	cmake --build $(BUILD) -j $(JOBS) --target mkc_bench mkc_window_bench mkc_graph_bench \
+	  mokorin-builder mkc_startup_launcher mkc_startup_baseline
 	$(BUILD)/bench/mkc_bench
 	$(BUILD)/bench/mkc_window_bench
 	$(BUILD)/bench/mkc_graph_bench
+	python3 bench/startup_bench.py $(BUILD)
 
 # libFuzzer build (clang); runs each target for a minute on its own corpus.
 fuzz: deps

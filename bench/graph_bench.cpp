@@ -5,6 +5,7 @@
 // evolves into three (six ranks, up to 243 pets wide), and a new document's
 // defaults; and the whole file when no pet evolves.
 
+#include "bench/bench_goals.h"
 #include "data/pet_graph.h"
 #include "ui/evolution_graph_scene.h"
 
@@ -110,3 +111,13 @@ void WholeFileSingles500(benchmark::State& state) {
 BENCHMARK(WholeFileSingles500)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace mokorin::bench {
+
+void checkGoals(Goals& goals) {
+    for (const char* name : {"Chain500", "Tree500", "StartupStones500", "WholeFileSingles500"}) {
+        goals.timeAtMost(name, nullptr, 200000);
+    }
+}
+
+} // namespace mokorin::bench

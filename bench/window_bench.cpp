@@ -1,9 +1,13 @@
 // The main window's two most frequent actions on a 500-pet file, with the
 // repaint each asks for: stepping to the next pet (▼) and choosing a value in
-// a list. Run the same file against another build of the editor to compare
-// (bench/README.md); both numbers come from one process each, one after the
-// other, on the same machine.
+// a list; a walk through the whole file; refilling the pet-number lists and
+// opening the file, each beside a baseline of the same run. Run the same file
+// against another build of the editor to compare (bench/README.md); both
+// numbers come from one process each, one after the other, on the same
+// machine. The goals are checked after the table (bench_goals.h).
 
+#include "bench/bench_goals.h"
+#include "data/chara_file.h"
 #include "data/pet_table.h"
 #include "ui/main_window.h"
 #include "ui/toolkit/select_list.h"
@@ -24,13 +28,19 @@
 #endif
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace mokorin;
 
@@ -90,8 +100,10 @@ struct Fixture {
 };
 
 Fixture& fixture() {
-    static Fixture f;
-    return f;
+    // Never destroyed: at exit the application object is gone already, and
+    // a window destroyed after it crashes.
+    static auto* f = new Fixture;
+    return *f;
 }
 
 void PetStep(benchmark::State& state) {
@@ -199,6 +211,149 @@ void OverviewFollowsAnEdit(benchmark::State& state) {
 BENCHMARK(OverviewFollowsAnEdit)->Unit(benchmark::kMicrosecond);
 #endif
 
+int currentPet(const Fixture& f) {
+#ifdef MKC_HAS_DOCUMENT
+    return f.doc.currentPet();
+#else
+    return f.doc.pets.CurPet;
+#endif
+}
+
+// ▼ from pet 1 to pet 500, each step timed on its own with the repaint it
+// asks for: the mean step (goal: at most 1 ms) and the worst (goal: at most
+// 3 ms). One walk a repetition; its time is the sum of its steps.
+void StepThroughFile(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Fixture& f = fixture();
+    auto* down = f.window->findChild<QPushButton*>(QStringLiteral("Command5"));
+    for (auto _ : state) {
+        f.window->makeFirstPetCurrent();
+        QApplication::processEvents();
+        Clock::duration total{};
+        Clock::duration worst{};
+        for (int step = 1; step < MaxPet; ++step) {
+            const Clock::time_point start = Clock::now();
+            down->click();
+            QApplication::processEvents();
+            const Clock::duration took = Clock::now() - start;
+            total += took;
+            worst = std::max(worst, took);
+        }
+        if (currentPet(f) != MaxPet) {
+            state.SkipWithError("the walk did not reach the last pet");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(total).count();
+        state.SetIterationTime(seconds);
+        state.counters["step_mean_us"] = seconds * 1e6 / (MaxPet - 1);
+        state.counters["step_worst_us"] = std::chrono::duration<double, std::micro>(worst).count();
+    }
+}
+BENCHMARK(StepThroughFile)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The ten pet-number lists refilled for 500 pets, with the repaint (goal: at
+// most 1 ms), beside building their 501 texts once.
+void RebuildPetLists(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.window->RebuildPetLists();
+        QApplication::processEvents();
+    }
+    // A refill leaves every list without a selection: show pet 1 again.
+    f.window->makeFirstPetCurrent();
+    QApplication::processEvents();
+}
+BENCHMARK(RebuildPetLists)->Unit(benchmark::kMicrosecond);
+
+void PetNumberTexts(benchmark::State& state) {
+    for (auto _ : state) {
+        QStringList texts;
+        texts.reserve(MaxPet + 1);
+        for (int n = 0; n <= MaxPet; ++n) {
+            texts.append(QLatin1Char(' ') + QString::number(n));
+        }
+        benchmark::DoNotOptimize(texts.constData());
+    }
+}
+BENCHMARK(PetNumberTexts)->Unit(benchmark::kMicrosecond);
+
+#ifdef MKC_HAS_DOCUMENT
+// The fixture's 500 pets as a character file, in a folder of this run's.
+struct SavedFile {
+    SavedFile() {
+        auto table = std::make_unique<PetTable>(fixture().doc.pets());
+        bytes = EncodeCharaFile(*table);
+        path = folder.filePath(QStringLiteral("500.MKC"));
+        QFile file(path);
+        const auto size = static_cast<qint64>(bytes.size());
+        written = folder.isValid() && file.open(QIODevice::WriteOnly) &&
+                  file.write(reinterpret_cast<const char*>(bytes.data()), size) == size &&
+                  file.flush();
+    }
+    QTemporaryDir folder;
+    QString path;
+    std::vector<std::uint8_t> bytes;
+    bool written = false;
+};
+
+SavedFile& savedFile() {
+    static SavedFile file;
+    return file;
+}
+
+// Away from pet 1, so that showing it again sets every control.
+void leavePetOne(Fixture& f) {
+    f.doc.setCurrentPet(2);
+    QApplication::processEvents();
+}
+
+// Opening the 500-pet file: read, decoded, the window's lists refilled and
+// pet 1 shown with its repaint (goal: at most twice the baseline below).
+void OpenFile(benchmark::State& state) {
+    Fixture& f = fixture();
+    const SavedFile& file = savedFile();
+    if (!file.written) {
+        state.SkipWithError("could not write the file");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        leavePetOne(f);
+        state.ResumeTiming();
+        if (!f.doc.open(file.path)) {
+            state.SkipWithError("the benchmark's own file was refused");
+            break;
+        }
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(OpenFile)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same bytes, already in memory, decoded, and pet 1 shown
+// by one ShowPet() with its repaint.
+void DecodeAndShowPet(benchmark::State& state) {
+    Fixture& f = fixture();
+    const SavedFile& file = savedFile();
+    auto table = std::make_unique<PetTable>(f.doc.pets());
+    for (auto _ : state) {
+        state.PauseTiming();
+        leavePetOne(f);
+        state.ResumeTiming();
+        if (!DecodeCharaFile(file.bytes, *table)) {
+            state.SkipWithError("the benchmark's own file was refused");
+            break;
+        }
+        f.doc.unobserved().pets.CurPet = 1;
+        f.window->ShowPet();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(DecodeAndShowPet)->Unit(benchmark::kMicrosecond);
+#endif
+
 #ifdef MKC_HAS_DOCUMENT
 // Heap bytes held by 10,000 undo steps of list choices (goal: below 10 MB),
 // beside the bytes of the table they edit.
@@ -221,3 +376,18 @@ BENCHMARK(UndoHistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
+
+namespace mokorin::bench {
+
+void checkGoals(Goals& goals) {
+    goals.timeAtMost("PainterStrokeMove", "PainterRepaint", 1000);
+    goals.timeAtMost("OverviewOpen", nullptr, 100000);
+    goals.timeAtMost("OverviewFollowsAnEdit", nullptr, 2000);
+    goals.counterAtMost("UndoHistoryMemory", "MB_for_10000_steps", "MB", 10);
+    goals.timeAtMost("RebuildPetLists", "PetNumberTexts", 1000);
+    goals.ratioAtMost("OpenFile", "DecodeAndShowPet", 2);
+    goals.counterAtMost("StepThroughFile", "step_mean_us", "us", 1000);
+    goals.counterAtMost("StepThroughFile", "step_worst_us", "us", 3000);
+}
+
+} // namespace mokorin::bench

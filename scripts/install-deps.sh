@@ -18,6 +18,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
   desktop-file-utils appstream shared-mime-info xdg-utils
+  xvfb libx11-dev python3
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
@@ -33,7 +34,8 @@ This script installs with apt-get (Debian, Ubuntu). On another system install:
   with its Japanese translations and Qt SVG, a Japanese Gothic font (IPAPGothic),
   Graphviz's libraries with their headers and its dot layout plugin
   (libgvplugin_dot_layout, loaded by the program from libgvc's folder),
-  GoogleTest/GoogleMock, Google Benchmark, and clang with libFuzzer (optional).
+  GoogleTest/GoogleMock, Google Benchmark, Xvfb, Xlib's headers and Python 3 (the
+  start-up benchmark), and clang with libFuzzer (optional).
 Debian package names: ${packages[*]}
 MSG
   exit 1
