@@ -1,6 +1,6 @@
 #include "doc/pet_document.h"
 #include "ui/app_icon.h"
-#include "ui/japanese_translation.h"
+#include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/session_settings.h"
 #include "ui/user_dialogs.h"
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     mokorin::ui::keepQtSettingsForThisRunOnly();
     QApplication::setApplicationName(QStringLiteral("MokorinBuilder"));
     QApplication::setWindowIcon(mokorin::ui::appIcon());
-    mokorin::ui::installJapaneseTranslation(app);
+    mokorin::ui::prepareApplication(app);
 
     mokorin::ui::QtUserDialogs dialogs;
     mokorin::PetDocument doc;

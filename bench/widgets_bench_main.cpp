@@ -4,6 +4,8 @@
 
 #include "bench/bench_goals.h"
 
+#include "ui/application_setup.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    mokorin::ui::prepareApplication(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

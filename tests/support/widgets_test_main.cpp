@@ -1,6 +1,6 @@
 // main() for window tests: a QApplication that outlives every test, with
-// Qt's Japanese translation as in the program.
-#include "ui/japanese_translation.h"
+// the translation, style and fonts of the program.
+#include "ui/application_setup.h"
 
 #include <QApplication>
 
@@ -9,6 +9,6 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    mokorin::ui::installJapaneseTranslation(app);
+    mokorin::ui::prepareApplication(app);
     return RUN_ALL_TESTS();
 }

@@ -8,9 +8,9 @@
 #include "data/module1.h"
 #include "doc/pet_document.h"
 #include "frames/frame_layout.h"
+#include "ui/application_setup.h"
 #include "ui/evolution_graph_window.h"
 #include "ui/frame_painter.h"
-#include "ui/japanese_translation.h"
 #include "ui/main_window.h"
 #include "ui/pet_overview_window.h"
 #include "ui/user_dialogs.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    mokorin::ui::installJapaneseTranslation(app);
+    mokorin::ui::prepareApplication(app);
     NoDialogs dialogs;
     mokorin::PetDocument doc;
     mokorin::ui::Form1 window(doc, dialogs);

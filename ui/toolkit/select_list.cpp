@@ -1,18 +1,28 @@
 #include "ui/toolkit/select_list.h"
 
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 
 namespace mokorin::ui {
 
 SelectList::SelectList(QWidget* parent) : QComboBox(parent) {
-    // Measuring every entry to size the list costs more than filling it.
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(3);
     setMaxVisibleItems(16);
-    // The lists are narrow: a slim arrow leaves room for three digits.
-    setStyleSheet(QStringLiteral("QComboBox { padding-left: 2px; padding-right: 0px; }"
-                                 "QComboBox::drop-down { width: 13px; }"));
     connect(this, &QComboBox::currentIndexChanged, this, &SelectList::onCurrentIndexChanged);
+}
+
+// Sized for three digits whatever the entries: measuring every entry costs
+// more than filling the list, and a size policy set on the list would build
+// its popup at once, for each of the many lists of a window.
+QSize SelectList::minimumSizeHint() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QFontMetrics metrics = fontMetrics();
+    const QSize text(metrics.horizontalAdvance(QLatin1Char('X')) * 3, metrics.height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+}
+
+QSize SelectList::sizeHint() const {
+    return minimumSizeHint();
 }
 
 template <typename F> void SelectList::quietly(F&& change) {

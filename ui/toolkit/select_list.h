@@ -30,6 +30,9 @@ class SelectList : public QComboBox {
     // never chosen: only picking an entry changes the selection.
     void setTypingAllowed(bool allowed);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
   signals:
     void selectionChanged(int index);
 
