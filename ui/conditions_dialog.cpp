@@ -3,6 +3,7 @@
 #include "data/field_map.h"
 #include "doc/pet_document.h"
 #include "ui/num_text.h"
+#include "ui/toolkit/caption_fit.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
 #include "ui/toolkit/japanese_font.h"
@@ -154,9 +155,7 @@ void Form2::buildEntry(int k) {
             auto* label = new QLabel(QString::fromUtf8(slot.text), frame);
             label->setObjectName(indexedName(slot.name, k));
             label->setAlignment(Qt::AlignCenter);
-            if (std::strcmp(slot.name, "Label11") != 0) {
-                label->setFont(japaneseFont());
-            }
+            label->setFont(japaneseFont());
             placeTwips(label, left, slot.top, width, LabelHeight);
             continue;
         }
@@ -170,6 +169,10 @@ void Form2::buildEntry(int k) {
         list->setTypingAllowed(true);
         placeTwips(list, left, slot.top, width, ListHeight);
         (this->*(kind->group)).push_back(list);
+    }
+    // With the row's lists placed, a caption they would cover moves clear.
+    for (QLabel* label : frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        fitCaption(label);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "ui/pet_count_dialog.h"
 #include "ui/pet_overview_window.h"
 #include "ui/preview_window.h"
+#include "ui/toolkit/caption_fit.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
 #include "ui/toolkit/japanese_font.h"
@@ -82,10 +83,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
     placeTwips(label, l, t, w, h);
     if (h > 255) {
         label->setWordWrap(true); // two-line captions
-    } else if (!centred) {
-        // A one-line caption a little wider than its place would wrap out of
-        // sight; let it run on instead.
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     }
     return label;
 }
@@ -593,6 +590,15 @@ void Form1::buildControls() {
     Combo_GetChance = makeList(Frame8, QStringLiteral("Combo_GetChance"), 1680, 240, 855, 300);
     makeLabel(Frame8, QStringLiteral("Label20"), QStringLiteral("能力"), 120, 630, 495, 255);
     Combo_Nouryoku = makeList(Frame8, QStringLiteral("Combo_Nouryoku"), 600, 600, 2415, 315);
+
+    // With every control placed, captions wider than their places run on
+    // into the room left beside them.
+    for (QLabel* label : client->findChildren<QLabel*>()) {
+        fitCaption(label);
+    }
+    for (QCheckBox* box : Check) {
+        fitCheckBox(box);
+    }
 
     fixedLists_ = {
         {Combo_Weight, Field::Weight, QStringLiteral("体重")},
