@@ -23,9 +23,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h)
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(label, l, t, w, h);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(p);
     return label;
 }
 } // namespace
@@ -47,7 +44,6 @@ frmAbout::frmAbout()
 
     lblTitle = makeLabel(this, "lblTitle", 1050, 240, 1845, 240);
     lblVersion = makeLabel(this, "lblVersion", 3000, 240, 1725, 225);
-    lblVersion->setPalette(QPalette());
     lblDescription = makeLabel(this, "lblDescription", 1050, 600, 3885, 1530);
     lblDescription->setWordWrap(true);
     // Six lines, the sentence broken in two, must fit the label's height.

@@ -99,10 +99,10 @@ void makeLine(QWidget* parent, const char* name, int top) {
     auto* line = new QFrame(parent);
     line->setObjectName(QLatin1String(name));
     line->setFrameShape(QFrame::NoFrame);
+    // Drawn in the text colour: black on a light theme, and still seen on
+    // a dark one, following the palette when the desktop changes it.
+    line->setBackgroundRole(QPalette::WindowText);
     line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    line->setPalette(p);
     line->setGeometry(twips(1680), twips(top) - 1, twips(2400) - twips(1680), 2);
 }
 

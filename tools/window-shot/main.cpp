@@ -5,10 +5,14 @@
 //                                  over 左向き mirrored
 //   window-shot --overview OUT.png ペット一覧 of twelve such pets
 //   window-shot --graph OUT.png    進化の系統図 of a small family of them
+//   window-shot --conditions OUT.png the conditions dialog of that pet
+// --dark before OUT.png shows them in a dark desktop palette. The platform
+// is offscreen unless QT_QPA_PLATFORM names another.
 #include "data/module1.h"
 #include "doc/pet_document.h"
 #include "frames/frame_layout.h"
 #include "ui/application_setup.h"
+#include "ui/conditions_dialog.h"
 #include "ui/evolution_graph_window.h"
 #include "ui/frame_painter.h"
 #include "ui/main_window.h"
@@ -18,11 +22,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -59,21 +67,66 @@ void drawSamplePet(mokorin::PetTable& t, int pet) {
     }
 }
 
+// A dark desktop theme as a platform theme would set it, to look at the
+// windows in dark colours.
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230), dim(127, 127, 127);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, dim);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Light, window.lighter(150));
+    p.setColor(QPalette::Midlight, window.lighter(125));
+    p.setColor(QPalette::Mid, window.darker(150));
+    p.setColor(QPalette::Dark, window.darker(200));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, dim);
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view mode = argc == 3 ? std::string_view(argv[1]) : std::string_view();
-    const bool painter = mode == "--painter";
-    const bool overview = mode == "--overview";
-    const bool graph = mode == "--graph";
-    if (argc != 2 && !painter && !overview && !graph) {
-        std::fprintf(stderr, "usage: window-shot [--painter | --overview | --graph] OUT.png\n");
+    std::vector<std::string_view> flags(argv + 1, argv + std::max(argc - 1, 1));
+    const auto take = [&](std::string_view flag) {
+        const auto at = std::find(flags.begin(), flags.end(), flag);
+        if (at == flags.end()) {
+            return false;
+        }
+        flags.erase(at);
+        return true;
+    };
+    const bool dark = take("--dark");
+    const bool painter = take("--painter");
+    const bool overview = take("--overview");
+    const bool graph = take("--graph");
+    const bool conditions = take("--conditions");
+    if (argc < 2 || !flags.empty() || painter + overview + graph + conditions > 1) {
+        std::fprintf(stderr, "usage: window-shot [--dark] [--painter | --overview | --graph | "
+                             "--conditions] OUT.png\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     mokorin::ui::prepareApplication(app);
+    if (dark) {
+        QApplication::setPalette(darkPalette());
+    }
     NoDialogs dialogs;
     mokorin::PetDocument doc;
     mokorin::ui::Form1 window(doc, dialogs);
@@ -153,6 +206,12 @@ int main(int argc, char** argv) {
         list->resize(560, 260);
         QApplication::processEvents();
         return list->grab().save(out) ? 0 : 1;
+    }
+    if (conditions) {
+        window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        auto* dialog = window.findChild<mokorin::ui::Form2*>();
+        QApplication::processEvents();
+        return dialog && dialog->grab().save(out) ? 0 : 1;
     }
     if (!painter) {
         return window.grab().save(out) ? 0 : 1;
