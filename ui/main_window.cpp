@@ -116,6 +116,19 @@ Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
     setUpWindow(this, QStringLiteral("もこりんキャラ作成ツール"), ClientWidth, ClientHeight);
     resize(width(), height() + menuBar()->sizeHint().height());
 
+    petNumbers_ = new SharedEntries(this);
+    petNumbersFromZero_ = new SharedEntries(this);
+    Combo_Petnum->shareEntries(petNumbers_);
+    for (SelectList* list : Combo_ShinkaType) {
+        list->shareEntries(petNumbersFromZero_);
+    }
+    for (SelectList* list : Combo_LSUse) {
+        list->shareEntries(petNumbers_);
+    }
+    for (SelectList* list : Combo_LSShinka) {
+        list->shareEntries(petNumbers_);
+    }
+
     // Start-up: the document is new (one pet, every row's defaults).
     fillFixedLists();
     RebuildPetLists();
@@ -669,17 +682,9 @@ void Form1::fillFixedLists() {
 }
 
 void Form1::RebuildPetLists() {
-    const int n = doc_.petCount();
-    const QStringList withZero = numTexts(0, n);
-    const QStringList pets = withZero.mid(1);
-    Combo_Petnum->setEntries(pets);
-    for (int k = 0; k < ConditionCount; ++k) {
-        Combo_ShinkaType[static_cast<std::size_t>(k)]->setEntries(withZero);
-    }
-    for (int k = 0; k < LifeStoneSlots; ++k) {
-        Combo_LSUse[static_cast<std::size_t>(k)]->setEntries(pets);
-        Combo_LSShinka[static_cast<std::size_t>(k)]->setEntries(pets);
-    }
+    const QStringList withZero = numTexts(0, doc_.petCount());
+    petNumbersFromZero_->setEntries(withZero);
+    petNumbers_->setEntries(withZero.mid(1));
 }
 
 void Form1::ShowPet() {

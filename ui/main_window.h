@@ -27,6 +27,7 @@ namespace mokorin::ui {
 
 class PictureCell;
 class SelectList;
+class SharedEntries;
 class UserDialogs;
 
 class Form1 : public QMainWindow {
@@ -192,6 +193,12 @@ class Form1 : public QMainWindow {
     qint64 typedAt_ = 0;
     UserDialogs& dialogs_;
     WorkPicture Picture1;
+    // The pet numbers, " 1" on, and the same from " 0" (no target): the ten
+    // pet-number lists show these two, refilled in one step each. Made after
+    // the lists, so that they go after them: a list whose entries went first
+    // would lose its selection and report it.
+    SharedEntries* petNumbers_ = nullptr;
+    SharedEntries* petNumbersFromZero_ = nullptr;
 
     SelectList* Combo_Petnum = nullptr;
     QPushButton* Command4 = nullptr; // ▲

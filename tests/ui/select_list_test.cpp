@@ -98,3 +98,42 @@ TEST(SelectList, TypedTextIsNeverReadNorChosen) {
     EXPECT_EQ(list->selected(), 2);
     EXPECT_EQ(list->currentText(), QStringLiteral(" 2"));
 }
+
+TEST(SelectList, SharedEntriesRefillEveryListQuietly) {
+    mokorin::ui::SharedEntries entries;
+    SelectList editable, plain, other;
+    editable.setTypingAllowed(true);
+    for (SelectList* list : {&editable, &plain, &other})
+        list->shareEntries(&entries);
+    entries.setEntries({QStringLiteral(" 1"), QStringLiteral(" 2"), QStringLiteral(" 3")});
+
+    QSignalSpy editableSpy(&editable, &SelectList::selectionChanged);
+    QSignalSpy plainSpy(&plain, &SelectList::selectionChanged);
+    QSignalSpy otherSpy(&other, &SelectList::selectionChanged);
+    for (SelectList* list : {&editable, &plain, &other}) {
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->selected(), -1) << "filling selects nothing";
+    }
+    editable.select(2);
+    plain.select(1);
+    EXPECT_EQ(other.selected(), -1) << "each list keeps its own selection";
+    EXPECT_EQ(editable.lineEdit()->text(), QStringLiteral(" 3"));
+    EXPECT_EQ(editableSpy.count(), 1);
+    EXPECT_EQ(plainSpy.count(), 1);
+
+    entries.setEntries({QStringLiteral(" 1"), QStringLiteral(" 2")});
+    for (SelectList* list : {&editable, &plain, &other}) {
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(list->selected(), -1);
+        EXPECT_EQ(list->shownText(), QString());
+    }
+    EXPECT_EQ(editable.lineEdit()->text(), QString());
+    EXPECT_EQ(editableSpy.count(), 1) << "a refill fires nothing";
+    EXPECT_EQ(plainSpy.count(), 1);
+    EXPECT_EQ(otherSpy.count(), 0);
+
+    // After a refill the lists fire as before.
+    other.select(0);
+    ASSERT_EQ(otherSpy.count(), 1);
+    EXPECT_EQ(otherSpy.takeFirst().at(0).toInt(), 0);
+}

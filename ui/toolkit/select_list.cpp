@@ -59,6 +59,24 @@ void SelectList::clearEntries() {
     });
 }
 
+void SelectList::shareEntries(SharedEntries* entries) {
+    quietly([&] {
+        setModel(entries);
+        shown_ = -1;
+    });
+    // QComboBox handles a reset before these run, selecting the first entry
+    // on the way: quiet throughout, and no selection afterwards.
+    connect(entries, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        quietBeforeReset_ = quiet_;
+        quiet_ = true;
+    });
+    connect(entries, &QAbstractItemModel::modelReset, this, [this] {
+        quiet_ = quietBeforeReset_;
+        shown_ = -1;
+        quietly([] {});
+    });
+}
+
 void SelectList::select(int index) {
     if (index < -1 || index >= count()) {
         index = -1;

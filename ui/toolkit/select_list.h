@@ -7,8 +7,19 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <QStringListModel>
 
 namespace mokorin::ui {
+
+// Entries that several lists show alike, held once: replacing them is one
+// step for all the lists, whatever their number. Every list sharing them
+// then has no selection, and fires nothing, as after setEntries.
+class SharedEntries : public QStringListModel {
+    Q_OBJECT
+  public:
+    using QStringListModel::QStringListModel;
+    void setEntries(const QStringList& entries) { setStringList(entries); }
+};
 
 class SelectList : public QComboBox {
     Q_OBJECT
@@ -19,6 +30,9 @@ class SelectList : public QComboBox {
     void setEntries(const QStringList& entries);
     void appendEntries(const QStringList& entries);
     void clearEntries();
+    // Shows `entries` from now on, which outlive the list; setEntries and
+    // the like are for lists of their own entries only.
+    void shareEntries(SharedEntries* entries);
 
     // -1 for no selection. Fires selectionChanged when the index changes.
     void select(int index);
@@ -42,6 +56,7 @@ class SelectList : public QComboBox {
 
     int shown_ = -1;
     bool quiet_ = false;
+    bool quietBeforeReset_ = false;
 };
 
 } // namespace mokorin::ui
