@@ -3,7 +3,6 @@
 #include "data/image_packing.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace mokorin {
 
@@ -48,41 +47,52 @@ Result<void> DecodeCharaFile(std::span<const std::uint8_t> bytes, PetTable& tabl
                      .limit = MaxPet};
     }
 
-    // Decode into copies of the rows the file covers; commit only a whole file.
-    auto params = std::make_unique<ParamBlock[]>(static_cast<std::size_t>(count));
-    auto images = std::make_unique<ImageBlock[]>(static_cast<std::size_t>(count));
-    std::copy_n(table.PetParam.begin() + 1, count, params.get());
-    std::copy_n(table.PetImage.begin() + 1, count, images.get());
-
-    std::size_t pos = CharaHeaderBytes;
-    for (int i = 0; i < count; ++i) {
-        const int pet = i + 1;
-        const auto at = static_cast<std::int64_t>(pos);
-        if (bytes.size() - pos < ParamBytes) {
-            return Error{.kind = Damaged, .flaw = Flaw::ShortParams, .pet = pet, .offset = at};
+    // Two walks through the file: the first decodes each pet into scratch
+    // space and stops at the first flaw, the second, only for a whole file,
+    // decodes the same bytes into the table. Cheaper than copying the rows
+    // the file covers and committing the copies: nothing large is allocated.
+    const auto walk = [&](bool commit) -> Result<void> {
+        std::size_t pos = CharaHeaderBytes;
+        ImageBlock scratch;
+        for (int pet = 1; pet <= count; ++pet) {
+            const auto at = static_cast<std::int64_t>(pos);
+            if (bytes.size() - pos < ParamBytes) {
+                return Error{.kind = Damaged, .flaw = Flaw::ShortParams, .pet = pet, .offset = at};
+            }
+            const auto params = bytes.subspan(pos, ParamBytes);
+            pos += ParamBytes;
+            const long streamLen = static_cast<long>(params[0] | (params[1] << 8)) - ParamBytes;
+            // Bytes of the image a stream does not reach keep what the table holds.
+            ImageBlock& image = commit ? table.PetImage[static_cast<std::size_t>(pet)] : scratch;
+            if (!commit) {
+                scratch = table.PetImage[static_cast<std::size_t>(pet)];
+            }
+            const UnpackResult r = UnpackImage(bytes.subspan(pos), streamLen, image);
+            const auto streamAt = static_cast<std::int64_t>(pos);
+            switch (r.status) {
+            case UnpackResult::Status::Ok: break;
+            case UnpackResult::Status::Truncated:
+                return Error{
+                    .kind = Damaged, .flaw = Flaw::ShortImage, .pet = pet, .offset = streamAt};
+            case UnpackResult::Status::Overflow:
+                return Error{.kind = Damaged,
+                             .flaw = Flaw::ImageOverflow,
+                             .pet = pet,
+                             .offset = streamAt,
+                             .limit = ImageBytes};
+            }
+            if (commit) {
+                std::copy(params.begin(), params.end(),
+                          table.PetParam[static_cast<std::size_t>(pet)].begin());
+            }
+            pos += r.consumed;
         }
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), ParamBytes,
-                    params[i].begin());
-        pos += ParamBytes;
-        const long streamLen = static_cast<long>(params[i][0] | (params[i][1] << 8)) - ParamBytes;
-        const UnpackResult r = UnpackImage(bytes.subspan(pos), streamLen, images[i]);
-        const auto streamAt = static_cast<std::int64_t>(pos);
-        switch (r.status) {
-        case UnpackResult::Status::Ok: break;
-        case UnpackResult::Status::Truncated:
-            return Error{.kind = Damaged, .flaw = Flaw::ShortImage, .pet = pet, .offset = streamAt};
-        case UnpackResult::Status::Overflow:
-            return Error{.kind = Damaged,
-                         .flaw = Flaw::ImageOverflow,
-                         .pet = pet,
-                         .offset = streamAt,
-                         .limit = ImageBytes};
-        }
-        pos += r.consumed;
+        return {};
+    };
+    if (Result<void> checked = walk(false); !checked) {
+        return checked;
     }
-
-    std::copy_n(params.get(), count, table.PetParam.begin() + 1);
-    std::copy_n(images.get(), count, table.PetImage.begin() + 1);
+    (void)walk(true); // the same bytes again: it cannot fail now
     table.PetCount = static_cast<std::int16_t>(count);
     return {};
 }

@@ -261,13 +261,15 @@ void PetDocument::replaceTable(const PetTable& table, const std::string& dataPat
 }
 
 Result<void> PetDocument::open(const QString& path) {
-    // Read into a copy: rows and image bytes a file does not cover keep what
-    // the table holds.
-    auto loaded = std::make_unique<PetTable>(data_->pets);
-    if (Result<void> read = LoadCharaFile(path, *loaded, FileKinds::RegularOnly); !read) {
+    // The decoder changes the table only when the whole file is good, so it
+    // reads straight into it; rows and image bytes a file does not cover
+    // keep what the table holds.
+    if (Result<void> read = LoadCharaFile(path, data_->pets, FileKinds::RegularOnly); !read) {
         return read;
     }
-    replaceTable(*loaded, path.toStdString());
+    data_->DataPath = path.toStdString();
+    history_->clear();
+    emit tableReplaced();
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -240,8 +241,13 @@ Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, FileKinds
         return Error{.kind = ErrorKind::TooLarge, .value = size, .limit = maxBytes};
     }
     // Read one byte more than expected so that a file growing under us, or a
-    // device reporting no size, is still bounded.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // device reporting no size, is still bounded. The size a file reports is
+    // read first, so that the buffer is not one of the largest size allowed.
+    const qint64 limit = maxBytes + 1;
+    QByteArray bytes = file.read(size > 0 ? std::min(size + 1, limit) : limit);
+    if (bytes.size() > size && bytes.size() < limit && file.error() == QFileDevice::NoError) {
+        bytes += file.read(limit - bytes.size()); // it grew: the rest, still bounded
+    }
     if (file.error() != QFileDevice::NoError) {
         return qtError(ErrorKind::ReadFailed, file.errorString());
     }
