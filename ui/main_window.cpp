@@ -606,9 +606,7 @@ void Form1::buildControls() {
 
     // With every control placed, captions wider than their places run on
     // into the room left beside them.
-    for (QLabel* label : client->findChildren<QLabel*>()) {
-        fitCaption(label);
-    }
+    fitCaptions(client->findChildren<QLabel*>());
     for (QCheckBox* box : Check) {
         fitCheckBox(box);
     }

@@ -1,6 +1,7 @@
 #include "ui/toolkit/caption_fit.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -56,29 +57,49 @@ QRect drawnCaption(const QLabel* label, const QRect& place) {
         .translated(place.topLeft());
 }
 
+// Captions as drawn where their labels are now, each measured once while a
+// window's captions are fitted: laying out a caption is the costly part.
+class DrawnCaptions {
+  public:
+    QRect of(const QLabel* label) {
+        auto at = drawn_.find(label);
+        if (at == drawn_.end()) {
+            at = drawn_.insert(label, drawnCaption(label, label->geometry()));
+        }
+        return *at;
+    }
+    void moved(const QLabel* label) { drawn_.remove(label); }
+
+  private:
+    QHash<const QLabel*, QRect> drawn_;
+};
+
+// What the siblings of `label` cover: a label without a background covers
+// only its own caption.
+QList<QRect> coveredBeside(const QLabel* label, DrawnCaptions& drawn) {
+    QList<QRect> covered;
+    for (const QWidget* sibling : siblingsOf(label)) {
+        const auto* other = qobject_cast<const QLabel*>(sibling);
+        covered << (other && !other->autoFillBackground() ? drawn.of(other) : sibling->geometry());
+    }
+    return covered;
+}
+
 // Shown whole: inside the label and its parent, and under no sibling.
-bool showsWhole(const QLabel* label, const QRect& place) {
+bool showsWhole(const QLabel* label, const QRect& place, const QList<QRect>& covered) {
     const QRect drawn = drawnCaption(label, place);
     if (!place.contains(drawn) ||
         (label->parentWidget() && !label->parentWidget()->rect().contains(drawn))) {
         return false;
     }
-    const auto siblings = siblingsOf(label);
-    return std::none_of(siblings.begin(), siblings.end(), [&](const QWidget* sibling) {
-        // A label without a background covers only its own caption.
-        const auto* other = qobject_cast<const QLabel*>(sibling);
-        const QRect covered = other && !other->autoFillBackground()
-                                  ? drawnCaption(other, other->geometry())
-                                  : sibling->geometry();
-        return covered.intersects(drawn);
-    });
+    return std::none_of(covered.begin(), covered.end(),
+                        [&](const QRect& rect) { return rect.intersects(drawn); });
 }
 
-} // namespace
-
-void fitCaption(QLabel* label) {
+void fitOne(QLabel* label, DrawnCaptions& drawn) {
     const QRect place = label->geometry();
-    if (showsWhole(label, place)) {
+    const QList<QRect> covered = coveredBeside(label, drawn);
+    if (showsWhole(label, place, covered)) {
         return;
     }
     // A wrapped caption gets as many lines as its place was drawn for.
@@ -99,16 +120,32 @@ void fitCaption(QLabel* label) {
         QRect shown(place.left(), place.top(), width, depth);
         if (centred) {
             shown.moveLeft(place.left() + (place.width() - width) / 2);
-            if (showsWhole(label, shown)) {
+            if (showsWhole(label, shown, covered)) {
                 label->setGeometry(shown);
+                drawn.moved(label);
                 return;
             }
             shown.moveLeft(std::clamp(shown.left(), left, std::max(left, right - width)));
         }
-        if (showsWhole(label, shown)) {
+        if (showsWhole(label, shown, covered)) {
             label->setGeometry(shown);
+            drawn.moved(label);
             return;
         }
+    }
+}
+
+} // namespace
+
+void fitCaption(QLabel* label) {
+    DrawnCaptions drawn;
+    fitOne(label, drawn);
+}
+
+void fitCaptions(const QList<QLabel*>& labels) {
+    DrawnCaptions drawn;
+    for (QLabel* label : labels) {
+        fitOne(label, drawn);
     }
 }
 

@@ -42,9 +42,15 @@ template <typename F> void SelectList::quietly(F&& change) {
 
 void SelectList::setEntries(const QStringList& entries) {
     quietly([&] {
-        QComboBox::clear();
         shown_ = -1;
-        addItems(entries);
+        // A list model holds the texts as they are, where the combo box's own
+        // model would make an item object of each of up to 256 entries.
+        auto* own = qobject_cast<QStringListModel*>(model());
+        if (!own || own->parent() != this) {
+            own = new QStringListModel(this);
+            setModel(own);
+        }
+        own->setStringList(entries);
     });
 }
 
