@@ -13,11 +13,15 @@ void InitPets(PetTable& table) {
     }
 }
 
+void resetToStartup(PetTable& table) {
+    InitPets(table);
+    table.PetCount = 1;
+    table.CurPet = 1;
+}
+
 std::unique_ptr<PetTable> makeStartupTable() {
     auto table = std::make_unique<PetTable>();
-    InitPets(*table);
-    table->PetCount = 1;
-    table->CurPet = 1;
+    resetToStartup(*table);
     return table;
 }
 

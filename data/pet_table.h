@@ -128,5 +128,7 @@ void InitPets(PetTable& table);
 // A table as a new document has it before any file is read: InitPets on a
 // zero table, one pet, pet 1 current. On the heap: a table is over 200 KB.
 std::unique_ptr<PetTable> makeStartupTable();
+// The same made of a zero table in place, such as the document's own.
+void resetToStartup(PetTable& table);
 
 } // namespace mokorin

@@ -81,7 +81,7 @@ class PetDocument::Group : public QUndoCommand {
 PetDocument::PetDocument(QObject* parent)
     : QObject(parent), data_(std::make_unique<Module1>()),
       history_(std::make_unique<QUndoStack>()) {
-    data_->pets = *makeStartupTable();
+    resetToStartup(data_->pets);
 }
 
 PetDocument::~PetDocument() = default;
