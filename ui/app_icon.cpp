@@ -47,8 +47,20 @@ QIcon appIcon() {
         QIcon i;
         const QImage pixels = appIconPixels();
         for (const int side : {16, 32, 48, 64, 128}) {
-            i.addPixmap(QPixmap::fromImage(
-                pixels.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+            // Each art pixel made a square, written directly: QImage::scaled
+            // goes through a painter, a millisecond of start-up for these.
+            // The art is opaque or clear, so premultiplied is the same data
+            // and the pixmap needs no conversion.
+            QImage scaled(side, side, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < side; ++y) {
+                const auto* from =
+                    reinterpret_cast<const QRgb*>(pixels.constScanLine(y * pixels.height() / side));
+                auto* row = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+                for (int x = 0; x < side; ++x) {
+                    row[x] = from[x * pixels.width() / side];
+                }
+            }
+            i.addPixmap(QPixmap::fromImage(scaled));
         }
         return i;
     }();
