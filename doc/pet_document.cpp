@@ -255,6 +255,10 @@ void PetDocument::writePetNo(int pet) {
 
 void PetDocument::replaceTable(const PetTable& table, const std::string& dataPath) {
     data_->pets = table;
+    tableIsNew(dataPath);
+}
+
+void PetDocument::tableIsNew(const std::string& dataPath) {
     data_->DataPath = dataPath;
     history_->clear();
     emit tableReplaced();
@@ -267,9 +271,7 @@ Result<void> PetDocument::open(const QString& path) {
     if (Result<void> read = LoadCharaFile(path, data_->pets, FileKinds::RegularOnly); !read) {
         return read;
     }
-    data_->DataPath = path.toStdString();
-    history_->clear();
-    emit tableReplaced();
+    tableIsNew(path.toStdString());
     return {};
 }
 

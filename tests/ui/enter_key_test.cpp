@@ -42,6 +42,26 @@ class EnterKeyTest : public MainWindowTest {
                           Qt::LeftButton);
         return dialog->findChild<ui::Form5*>();
     }
+    using Opener = QWidget* (EnterKeyTest::*)();
+    // A fresh window, the window `opener` opens on it (none: the main window)
+    // made active, and the focus on its widget `name`; null when any fails.
+    QWidget* focusIn(Opener opener, const char* name) {
+        freshWindow();
+        QWidget* owner = opener ? (this->*opener)() : window.get();
+        if (!owner) {
+            ADD_FAILURE() << "the window did not open";
+            return nullptr;
+        }
+        QApplication::setActiveWindow(owner);
+        auto* widget = owner->findChild<QWidget*>(QLatin1String(name));
+        if (!widget) {
+            ADD_FAILURE() << name << " not found";
+            return nullptr;
+        }
+        widget->setFocus();
+        EXPECT_TRUE(widget->hasFocus()) << name;
+        return widget->hasFocus() ? widget : nullptr;
+    }
 };
 
 struct Key {
@@ -55,7 +75,7 @@ const Key EnterKeys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::K
 TEST_F(EnterKeyTest, EnterPressesTheFocusedButtonOfEveryWindow) {
     struct Case {
         const char* what;
-        QWidget* (EnterKeyTest::*window)();
+        Opener window;
         const char* button;
     };
     const Case cases[] = {
@@ -73,14 +93,8 @@ TEST_F(EnterKeyTest, EnterPressesTheFocusedButtonOfEveryWindow) {
     for (const Case& c : cases) {
         for (const Key& k : EnterKeys) {
             SCOPED_TRACE(c.what);
-            freshWindow();
-            QWidget* owner = c.window ? (this->*c.window)() : window.get();
-            ASSERT_NE(owner, nullptr);
-            QApplication::setActiveWindow(owner);
-            auto* button = owner->findChild<QPushButton*>(QLatin1String(c.button));
+            auto* button = qobject_cast<QPushButton*>(focusIn(c.window, c.button));
             ASSERT_NE(button, nullptr);
-            button->setFocus();
-            ASSERT_TRUE(button->hasFocus());
             QSignalSpy clicked(button, &QPushButton::clicked);
             QTest::keyClick(button, k.key, k.modifiers);
             EXPECT_EQ(clicked.count(), 1);
@@ -96,7 +110,7 @@ TEST_F(EnterKeyTest, EnterPressesTheFocusedButtonOfEveryWindow) {
 TEST_F(EnterKeyTest, EnterNeverPressesAButtonWithoutTheFocus) {
     struct Case {
         const char* what;
-        QWidget* (EnterKeyTest::*window)();
+        Opener window;
         const char* focus;
     };
     const Case cases[] = {
@@ -108,14 +122,9 @@ TEST_F(EnterKeyTest, EnterNeverPressesAButtonWithoutTheFocus) {
     for (const Case& c : cases) {
         for (const Key& k : EnterKeys) {
             SCOPED_TRACE(c.what);
-            freshWindow();
-            QWidget* owner = c.window ? (this->*c.window)() : window.get();
-            ASSERT_NE(owner, nullptr);
-            QApplication::setActiveWindow(owner);
-            auto* focus = owner->findChild<QWidget*>(QLatin1String(c.focus));
+            QWidget* focus = focusIn(c.window, c.focus);
             ASSERT_NE(focus, nullptr);
-            focus->setFocus();
-            ASSERT_TRUE(focus->hasFocus());
+            QWidget* owner = focus->window();
             std::vector<std::unique_ptr<QSignalSpy>> spies;
             for (QPushButton* b : owner->findChildren<QPushButton*>())
                 spies.push_back(std::make_unique<QSignalSpy>(b, &QPushButton::clicked));

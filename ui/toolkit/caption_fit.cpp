@@ -109,7 +109,7 @@ void fitOne(QLabel* label, DrawnCaptions& drawn) {
     const QMargins margins = label->contentsMargins();
     const int depth = std::max(place.height(), static_cast<int>(lines) * lineSpacing +
                                                    margins.top() + margins.bottom());
-    const int top = std::max(place.top(), drawnCaption(label, place).top());
+    const int top = std::max(place.top(), drawn.of(label).top());
     const auto [left, right] = freeSpan(label, top, top + static_cast<int>(lines) * lineSpacing);
     const bool centred = (label->alignment() & Qt::AlignHCenter) != 0;
     const int room = centred ? right - left : right - place.left();
