@@ -1,4 +1,5 @@
 #include "doc/pet_document.h"
+#include "doc/recovery_keeper.h"
 #include "ui/app_icon.h"
 #include "ui/application_setup.h"
 #include "ui/main_window.h"
@@ -6,6 +7,7 @@
 #include "ui/user_dialogs.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,11 +19,19 @@ int main(int argc, char** argv) {
     mokorin::ui::QtUserDialogs dialogs;
     mokorin::PetDocument doc;
     mokorin::ui::Form1 window(doc, dialogs);
+    mokorin::RecoveryKeeper recovery(doc, mokorin::RecoveryKeeper::defaultFolder());
+    const bool recovering = recovery.start();
     window.show();
     // "Open with" and a double-click on a character file name it here.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
         window.openCharaFile(arguments.at(1));
     }
-    return QApplication::exec();
+    if (recovering) {
+        // Once the window is on screen: the question belongs to it.
+        QTimer::singleShot(0, &window, [&] { window.offerRecovery(recovery); });
+    }
+    const int status = QApplication::exec();
+    recovery.finish();
+    return status;
 }

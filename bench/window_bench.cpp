@@ -58,6 +58,15 @@ class NoDialogs : public ui::UserDialogs {
     std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
         return std::nullopt;
     }
+    ui::SaveChoice askSaveChanges(QWidget*, const QString&) override {
+        return ui::SaveChoice::Discard;
+    }
+    bool askDiscardDrawing(QWidget*) override {
+        return false;
+    }
+    ui::RecoveryChoice askRestore(QWidget*, const QString&, const QDateTime&) override {
+        return ui::RecoveryChoice::Later;
+    }
 #endif
 };
 
@@ -135,7 +144,8 @@ BENCHMARK(ListChoice)->Unit(benchmark::kMicrosecond);
 // painted (goal: at most 1 ms), beside a plain repaint of the same grid.
 struct PainterFixture {
     PainterFixture() {
-        painter = new ui::FramePainter(*fixture().window, fixture().doc, 0, [] {});
+        painter =
+            new ui::FramePainter(*fixture().window, fixture().doc, fixture().dialogs, 0, [] {});
         painter->show();
         painter->grid()->setFixedSize(512, 512);
         QApplication::processEvents();

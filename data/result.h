@@ -52,6 +52,9 @@ enum class Flaw : std::uint8_t {
     ShortParams,   // the file ends inside `pet`'s parameter block
     ShortImage,    // the file ends inside `pet`'s image stream
     ImageOverflow, // `pet`'s image stream writes past `limit` bytes
+    // Damaged, for a recovery file.
+    NotRecovery, // not a recovery file of this version, or not its size
+    BadChecksum, // the contents do not match their checksum
     // BadJson.
     NotInteger,  // should be a whole number from `value` to `limit`
     NotHex,      // should be `limit` hexadecimal digits

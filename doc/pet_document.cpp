@@ -82,6 +82,12 @@ PetDocument::PetDocument(QObject* parent)
     : QObject(parent), data_(std::make_unique<Module1>()),
       history_(std::make_unique<QUndoStack>()) {
     resetToStartup(data_->pets);
+    connect(history_.get(), &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+bool PetDocument::isModified() const {
+    return !history_->isClean();
 }
 
 PetDocument::~PetDocument() = default;
@@ -258,8 +264,23 @@ void PetDocument::replaceTable(const PetTable& table, const std::string& dataPat
     tableIsNew(dataPath);
 }
 
+void PetDocument::newFile() {
+    data_->pets = *makeStartupTable();
+    tableIsNew({});
+}
+
+void PetDocument::restore(const PetTable& table, const std::string& dataPath) {
+    data_->pets = table;
+    data_->DataPath = dataPath;
+    hasTitle_ = true;
+    history_->clear();
+    history_->resetClean();
+    emit tableReplaced();
+}
+
 void PetDocument::tableIsNew(const std::string& dataPath) {
     data_->DataPath = dataPath;
+    hasTitle_ = true;
     history_->clear();
     emit tableReplaced();
 }
@@ -277,8 +298,14 @@ Result<void> PetDocument::open(const QString& path) {
 
 Result<void> PetDocument::save(const QString& path) {
     const std::vector<std::uint8_t> bytes = encodeForSave();
-    return saveFileAtomically(path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<qsizetype>(bytes.size())));
+    Result<void> saved =
+        saveFileAtomically(path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<qsizetype>(bytes.size())));
+    // Only the folder's sync failed: the file holds this table all the same.
+    if (saved || saved.error().kind == ErrorKind::NotConfirmedOnDisk) {
+        history_->setClean();
+    }
+    return saved;
 }
 
 std::vector<std::uint8_t> PetDocument::encodeForSave() {

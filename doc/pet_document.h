@@ -65,14 +65,27 @@ class PetDocument : public QObject {
     Result<void> open(const QString& path);
     // After a good read: the new table, its path; the history starts afresh.
     void replaceTable(const PetTable& table, const std::string& dataPath);
+    // 新規作成: the start-up table, no overwrite target, the history empty.
+    void newFile();
+    // A table brought back from a recovery file: a fresh history that never
+    // reaches a clean state, so the document stays modified until saved.
+    void restore(const PetTable& table, const std::string& dataPath);
     // Writes pets 1..PetCount to `path`; the previous file survives any
     // failure but NotConfirmedOnDisk. Stores each pet's record length in its
-    // block (the file's own rule); the history stays.
+    // block (the file's own rule); the history stays, and the state it is in
+    // becomes the saved one when the file is in place.
     Result<void> save(const QString& path);
     // The file's bytes, storing the record lengths as save() does.
     std::vector<std::uint8_t> encodeForSave();
 
     QUndoStack& history() { return *history_; }
+    // Modified exactly while the history is away from its saved state: an
+    // undo back to it leaves the document unmodified again. Moves and the
+    // PetNo they write are not edits and do not count.
+    bool isModified() const;
+    // False only for the start-up table: no file opened, no 新規作成, no
+    // recovery. Windows name such a document by the program alone.
+    bool hasTitle() const { return hasTitle_; }
 
     // For tests that arrange a table behind every view's back: no signal, no
     // step.
@@ -84,6 +97,7 @@ class PetDocument : public QObject {
     void countChanged();
     void tableReplaced();
     void currentPetChanged(int pet);
+    void modifiedChanged(bool modified);
 
   private:
     class Step;
@@ -108,6 +122,7 @@ class PetDocument : public QObject {
 
     std::unique_ptr<Module1> data_;
     std::unique_ptr<QUndoStack> history_;
+    bool hasTitle_ = false;
 };
 
 } // namespace mokorin

@@ -25,6 +25,9 @@ QString damageText(const Error& e) {
         return QStringLiteral("ペット %1 の画像データが %2 バイトを超えています。")
             .arg(e.pet)
             .arg(e.limit);
+    case Flaw::NotRecovery: return QStringLiteral("復元用のファイルではありません。");
+    case Flaw::BadChecksum:
+        return QStringLiteral("中身がチェックサムと合いません（書き込みの途中で壊れています）。");
     default: return {};
     }
 }
@@ -121,6 +124,9 @@ QString errorText(const Error& e) {
         }
         return QStringLiteral("ファイルが大きすぎます。");
     case ErrorKind::Damaged:
+        if (e.flaw == Flaw::NotRecovery || e.flaw == Flaw::BadChecksum) {
+            return QStringLiteral("復元用のファイルが壊れています。") + damageText(e);
+        }
         // The detail alone ("3399 pets") would hide that the file may not be
         // a character file at all, such as a picture chosen by mistake.
         return QStringLiteral("キャラファイルではないか、壊れています。") + damageText(e);

@@ -4,9 +4,11 @@
 #include "frames/frame_layout.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
+#include "ui/user_dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -205,9 +207,10 @@ void PaintGrid::keyPressEvent(QKeyEvent* event) {
 
 // ------------------------------------------------------------- FramePainter
 
-FramePainter::FramePainter(QWidget& main, PetDocument& doc, int slot,
+FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs, int slot,
                            std::function<void()> giveBack)
-    : SecondaryWindow(main, std::move(giveBack)), doc_(doc), pet_(doc.currentPet()), slot_(slot) {
+    : SecondaryWindow(main, std::move(giveBack)), doc_(doc), dialogs_(dialogs),
+      pet_(doc.currentPet()), slot_(slot) {
     setObjectName(QStringLiteral("FramePainter"));
     setWindowTitle(
         QStringLiteral("ドット編集 - ペット %1 %2").arg(pet_).arg(frameCaptionText(slot)));
@@ -215,6 +218,7 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, int slot,
 
     grid_ = new PaintGrid(this);
     grid_->setFrame(frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], slot));
+    opened_ = grid_->frame();
 
     auto* side = new QVBoxLayout;
     auto* previews = new QHBoxLayout;
@@ -383,9 +387,28 @@ void FramePainter::chooseUnderlay() {
     grid_->setUnderlay(under);
 }
 
+void FramePainter::keyPressEvent(QKeyEvent* event) {
+    // Esc leaves as the close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    SecondaryWindow::keyPressEvent(event);
+}
+
+void FramePainter::closeEvent(QCloseEvent* event) {
+    if (mayClose(this) && !committing_ && grid_->frame() != opened_ &&
+        !dialogs_.askDiscardDrawing(this)) {
+        event->ignore();
+        return;
+    }
+    SecondaryWindow::closeEvent(event);
+}
+
 void FramePainter::onOk() {
     FrameData frame = grid_->frame();
     stampHeader(frame);
+    committing_ = true;
     close(); // gives the main window back first
     doc_.setFrame(pet_, slot_, frame,
                   QStringLiteral("ドット編集（%1）").arg(frameCaptionText(slot_)));

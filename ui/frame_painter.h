@@ -1,7 +1,8 @@
 #pragma once
 // The frame painter: edits a copy of one frame of the current pet, zoomed,
 // with its own undo; "OK" writes the frame to the document as one step,
-// "キャンセル" and the close box drop the copy.
+// "キャンセル", Esc and the close box drop the copy, asking first when it
+// differs from the frame as it was opened.
 
 #include "frames/frame_edit.h"
 #include "ui/toolkit/secondary_window.h"
@@ -21,6 +22,8 @@ class PetDocument;
 }
 
 namespace mokorin::ui {
+
+class UserDialogs;
 
 // A black-and-white picture of a frame, each dot `scale` pixels square.
 QImage frameImage(const FrameData& frame, int scale = 1);
@@ -78,7 +81,8 @@ class FramePainter : public SecondaryWindow {
     Q_OBJECT
   public:
     // Edits frame `slot` of the current pet of `doc`.
-    FramePainter(QWidget& main, PetDocument& doc, int slot, std::function<void()> giveBack);
+    FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs, int slot,
+                 std::function<void()> giveBack);
     // Centres, shows, and puts the focus on the grid.
     void load();
 
@@ -86,6 +90,10 @@ class FramePainter : public SecondaryWindow {
     const FrameData& frame() const { return grid_->frame(); }
     void undo();
     void redo();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void record(const FrameData& before);
@@ -95,8 +103,11 @@ class FramePainter : public SecondaryWindow {
     void onOk();
 
     PetDocument& doc_;
+    UserDialogs& dialogs_;
     int pet_;
     int slot_;
+    FrameData opened_{}; // the frame as the painter opened it
+    bool committing_ = false;
     PaintGrid* grid_ = nullptr;
     QLabel* preview1_ = nullptr;
     QLabel* preview2_ = nullptr;

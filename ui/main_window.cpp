@@ -3,6 +3,7 @@
 #include "data/field_map.h"
 #include "data/pet_moves.h"
 #include "doc/pet_document.h"
+#include "doc/recovery_keeper.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
 #include "frames/pet_row.h"
@@ -47,6 +48,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -56,6 +58,7 @@ namespace mokorin::ui {
 
 namespace {
 
+const QString ProgramName = QStringLiteral("もこりんキャラ作成ツール");
 constexpr int ClientWidth = 8490;
 constexpr int ClientHeight = 6330;
 constexpr int RowStep = 360;
@@ -113,7 +116,7 @@ Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     buildMenus();
     buildControls();
-    setUpWindow(this, QStringLiteral("もこりんキャラ作成ツール"), ClientWidth, ClientHeight);
+    setUpWindow(this, ProgramName, ClientWidth, ClientHeight);
     resize(width(), height() + menuBar()->sizeHint().height());
 
     petNumbers_ = new SharedEntries(this);
@@ -139,6 +142,69 @@ Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
     connect(&doc_, &PetDocument::countChanged, this, &Form1::onDocCount);
     connect(&doc_, &PetDocument::tableReplaced, this, &Form1::onDocTable);
     connect(&doc_, &PetDocument::currentPetChanged, this, &Form1::onDocCurrentPet);
+    connect(&doc_, &PetDocument::tableReplaced, this, &Form1::updateTitle);
+    connect(&doc_, &PetDocument::modifiedChanged, this, &Form1::updateTitle);
+    // A session that lets programs ask before it ends asks here; one that
+    // does not leaves the changes to the recovery file.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+            if (doc_.isModified() && session.allowsInteraction() && !mayDropChanges()) {
+                session.cancel();
+            }
+        });
+    }
+}
+
+QString Form1::documentName() const {
+    const QString path = QString::fromStdString(doc_.dataPath());
+    return path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
+}
+
+void Form1::updateTitle() {
+    // The name shown is where 上書き保存 writes.
+    if (!doc_.hasTitle()) {
+        setWindowTitle(ProgramName);
+        return;
+    }
+    setWindowTitle(documentName() + QStringLiteral("[*] - ") + ProgramName);
+    setWindowModified(doc_.isModified());
+}
+
+bool Form1::mayDropChanges() {
+    if (!doc_.isModified()) {
+        return true;
+    }
+    switch (dialogs_.askSaveChanges(this, documentName())) {
+    case SaveChoice::Save: return onOverwriteSave();
+    case SaveChoice::Discard: return true;
+    case SaveChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void Form1::onNew() {
+    if (mayDropChanges()) {
+        doc_.newFile();
+    }
+}
+
+void Form1::offerRecovery(RecoveryKeeper& keeper) {
+    std::optional<OrphanRecovery> orphan = keeper.takeOrphan();
+    if (!orphan) {
+        return;
+    }
+    const QString path = orphan->contents.dataPath;
+    const QString name = path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
+    const QDateTime changed = QDateTime::fromMSecsSinceEpoch(orphan->contents.changedAt);
+    switch (dialogs_.askRestore(this, name, changed)) {
+    case RecoveryChoice::Restore:
+        if (mayDropChanges()) {
+            keeper.restore(std::move(*orphan));
+        }
+        break;
+    case RecoveryChoice::Discard: keeper.discard(std::move(*orphan)); break;
+    case RecoveryChoice::Later: break;
+    }
 }
 
 void Form1::makeFirstPetCurrent() {
@@ -215,9 +281,15 @@ Form1::~Form1() = default;
 void Form1::buildMenus() {
     auto* mnuFile = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuNew = mnuFile->addAction(QStringLiteral("新規作成(&N)"));
+    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFile->addSeparator();
     mnuOpen = mnuFile->addAction(QStringLiteral("ファイルを開く(&O)"));
+    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuOsave = mnuFile->addAction(QStringLiteral("ファイルを上書き保存(&V)"));
+    mnuOsave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnusave = mnuFile->addAction(QStringLiteral("名前を付けて保存(&E)"));
+    mnusave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuFile->addSeparator();
     mnupetmax = mnuFile->addAction(QStringLiteral("ペットの総数の変更(&Q)"));
     mnuFile->addSeparator();
@@ -258,7 +330,8 @@ void Form1::buildMenus() {
     mnuV->setObjectName(QStringLiteral("mnuV"));
     mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
 
-    const std::array<std::pair<QAction*, const char*>, 20> names = {{
+    const std::array<std::pair<QAction*, const char*>, 21> names = {{
+        {mnuNew, "mnuNew"},
         {mnuOverview, "mnuOverview"},
         {mnuGraph, "mnuGraph"},
         {mnuBack, "mnuBack"},
@@ -283,9 +356,10 @@ void Form1::buildMenus() {
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
     }
+    connect(mnuNew, &QAction::triggered, this, &Form1::onNew);
     connect(mnuOpen, &QAction::triggered, this, &Form1::onOpen);
-    connect(mnuOsave, &QAction::triggered, this, &Form1::onOverwriteSave);
-    connect(mnusave, &QAction::triggered, this, &Form1::onSaveAs);
+    connect(mnuOsave, &QAction::triggered, this, [this] { (void)onOverwriteSave(); });
+    connect(mnusave, &QAction::triggered, this, [this] { (void)onSaveAs(); });
     connect(mnuExit, &QAction::triggered, this, &Form1::close);
     connect(mnupetmax, &QAction::triggered, this, &Form1::openPetCountDialog);
     connect(mnuView, &QAction::triggered, this, &Form1::openPreviewWindow);
@@ -886,7 +960,7 @@ QMenu* Form1::cellMenu(int slot) {
 
 void Form1::openPainter(int slot) {
     setEnabled(false);
-    (new FramePainter(*this, doc_, slot, [this] { enableAndFocusPetNumber(); }))->load();
+    (new FramePainter(*this, doc_, dialogs_, slot, [this] { enableAndFocusPetNumber(); }))->load();
 }
 
 QMimeData* Form1::frameMime(int slot) const {
@@ -1057,16 +1131,25 @@ void Form1::dropEvent(QDropEvent* event) {
 }
 
 bool Form1::ReadCharaFile() {
+    // Asked before the dialog, as the other ways of opening a file ask
+    // before reading it.
+    if (!mayDropChanges()) {
+        return false;
+    }
     doc_.setSelPath({});
     const auto path = dialogs_.openFile(this, FilterCharaFiles);
     if (!path) {
         return false;
     }
     doc_.setSelPath(path->toStdString());
-    return openCharaFile(*path);
+    return readFile(*path);
 }
 
 bool Form1::openCharaFile(const QString& path) {
+    return mayDropChanges() && readFile(path);
+}
+
+bool Form1::readFile(const QString& path) {
     // On success the window follows the document: lists refilled, pet 1.
     if (const Result<void> read = doc_.open(path); !read) {
         dialogs_.showError(this, QStringLiteral("ファイル「%1」を開けませんでした。\n%2")
@@ -1080,14 +1163,14 @@ void Form1::onOpen() {
     (void)ReadCharaFile();
 }
 
-void Form1::saveTo(const QString& path) {
+bool Form1::saveTo(const QString& path) {
     // Asked before saving: afterwards a file is there either way.
     const bool hadFile = QFileInfo(path).isFile();
     std::optional<Result<void>> result;
     ownChange([&] { result = doc_.save(path); }); // record lengths: nothing to show
     const Result<void>& saved = *result;
     if (saved) {
-        return;
+        return true;
     }
     const QString name = QFileInfo(path).fileName();
     const QString reason = errorText(saved.error());
@@ -1103,33 +1186,33 @@ void Form1::saveTo(const QString& path) {
         text = QStringLiteral("ファイル「%1」に保存できませんでした。\n%2");
     }
     dialogs_.showError(this, text.arg(name, reason));
+    return replaced;
 }
 
-void Form1::onSaveAs() {
+bool Form1::onSaveAs() {
     const auto path =
         dialogs_.saveFile(this, FilterCharaFiles, QString::fromStdString(doc_.dataPath()));
     if (!path) {
-        return;
+        return false;
     }
     doc_.setSelPath(path->toStdString());
-    saveTo(*path);
+    return saveTo(*path);
 }
 
-void Form1::onOverwriteSave() {
+bool Form1::onOverwriteSave() {
     if (doc_.dataPath().empty()) {
-        onSaveAs();
-        return;
+        return onSaveAs();
     }
-    saveTo(QString::fromStdString(doc_.dataPath()));
+    return saveTo(QString::fromStdString(doc_.dataPath()));
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!mayClose(this)) {
+    if (!mayClose(this) || !mayDropChanges()) {
         event->ignore();
         return;
     }
     event->accept();
-    // Ends the program at once, with every other window; nothing is asked.
+    // Ends the program at once, with every other window.
     QCoreApplication::quit();
 }
 

@@ -21,7 +21,8 @@ class QPushButton;
 
 namespace mokorin {
 class PetDocument;
-}
+class RecoveryKeeper;
+} // namespace mokorin
 
 namespace mokorin::ui {
 
@@ -58,6 +59,7 @@ class Form1 : public QMainWindow {
         return Image_Pet[static_cast<std::size_t>(slot)];
     }
 
+    QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuOsave = nullptr;
     QAction* mnusave = nullptr;
@@ -103,8 +105,16 @@ class Form1 : public QMainWindow {
     void saveFrameSheet();
     void importFrameSheet();
     void dropCell(int toSlot, int fromSlot, bool swap);
-    // Opens a character file as "ファイルを開く" does after its dialog.
+    // Opens a character file as "ファイルを開く" does after its dialog,
+    // asking first about unsaved changes.
     bool openCharaFile(const QString& path);
+    // Unsaved changes are about to be dropped: asks whether to save them.
+    // True when they may go (saved, not wanted, or none); false when the
+    // user cancelled or the save did not happen.
+    bool mayDropChanges();
+    // Offers the newest recovery left by an editor that ended without
+    // saving, once this window shows.
+    void offerRecovery(RecoveryKeeper& keeper);
     QPushButton* Command1 = nullptr; // 条件設定
 
   protected:
@@ -161,9 +171,14 @@ class Form1 : public QMainWindow {
     // The nine frames of a row picture into `image`; false when it is none.
     bool putPetRow(ImageBlock& image, const QImage& row) const;
     void onFrameCellClicked(int slot);
+    void onNew();
     void onOpen();
-    void onOverwriteSave();
-    void onSaveAs();
+    // True when the file was written.
+    bool onOverwriteSave();
+    bool onSaveAs();
+    // The overwrite target's file name, or 無題.
+    QString documentName() const;
+    void updateTitle();
 
     void openConditionsDialog();
     void openPetCountDialog();
@@ -179,7 +194,8 @@ class Form1 : public QMainWindow {
     void updateNavigation();
 
     bool ReadCharaFile();
-    void saveTo(const QString& path);
+    bool readFile(const QString& path);
+    bool saveTo(const QString& path);
 
     PetDocument& doc_;
     int ownChanges_ = 0;

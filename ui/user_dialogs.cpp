@@ -1,10 +1,14 @@
 #include "ui/user_dialogs.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
+
+#include <memory>
 
 namespace mokorin::ui {
 
@@ -24,6 +28,17 @@ QString caseFreePattern(const QString& pattern) {
         }
     }
     return out;
+}
+
+const QString ProgramName = QStringLiteral("もこりんキャラ作成ツール");
+
+// A question owned by `parent`, with the file's name on a line of its own.
+QMessageBox* question(QWidget* parent, const QString& text, const QString& detail) {
+    auto* box =
+        new QMessageBox(QMessageBox::Question, ProgramName, text, QMessageBox::NoButton, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setInformativeText(detail);
+    return box;
 }
 
 } // namespace
@@ -121,7 +136,51 @@ std::optional<int> QtUserDialogs::askPetNumber(QWidget* parent, const QString& t
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QStringLiteral("もこりんキャラ作成ツール"), text);
+    QMessageBox::warning(parent, ProgramName, text);
+}
+
+SaveChoice QtUserDialogs::askSaveChanges(QWidget* parent, const QString& name) {
+    std::unique_ptr<QMessageBox> box(question(parent, QStringLiteral("変更を保存しますか?"),
+                                              QStringLiteral("「%1」").arg(name)));
+    QPushButton* save = box->addButton(QStringLiteral("保存(&S)"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box->addButton(QStringLiteral("保存しない(&N)"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    box->exec();
+    if (box->clickedButton() == save) {
+        return SaveChoice::Save;
+    }
+    return box->clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
+bool QtUserDialogs::askDiscardDrawing(QWidget* parent) {
+    std::unique_ptr<QMessageBox> box(
+        question(parent, QStringLiteral("ドット編集の変更を破棄しますか?"), QString()));
+    QPushButton* discard = box->addButton(QStringLiteral("破棄(&D)"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->exec();
+    return box->clickedButton() == discard;
+}
+
+RecoveryChoice QtUserDialogs::askRestore(QWidget* parent, const QString& name,
+                                         const QDateTime& changed) {
+    std::unique_ptr<QMessageBox> box(question(
+        parent, QStringLiteral("前回保存されなかった変更があります。復元しますか?"),
+        QStringLiteral("「%1」\n最後の変更: %2")
+            .arg(name, changed.toLocalTime().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")))));
+    QPushButton* restore = box->addButton(QStringLiteral("復元する(&R)"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box->addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole);
+    box->setDefaultButton(restore);
+    box->exec();
+    if (box->clickedButton() == restore) {
+        return RecoveryChoice::Restore;
+    }
+    return box->clickedButton() == discard ? RecoveryChoice::Discard : RecoveryChoice::Later;
 }
 
 } // namespace mokorin::ui

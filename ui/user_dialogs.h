@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QDateTime;
 class QFileDialog;
 class QWidget;
 
@@ -19,6 +20,11 @@ inline const QString FileFilter = QStringLiteral(
     "|*.bmp;*.png;*.gif;*.ico;*.jpg;*.jpeg;*.mmp");
 inline constexpr int FilterCharaFiles = 1;
 inline constexpr int FilterPictures = 2;
+
+// The answers to 「変更を保存しますか?」.
+enum class SaveChoice { Save, Discard, Cancel };
+// The answers to a recovery's offer; Later keeps it for the next start.
+enum class RecoveryChoice { Restore, Discard, Later };
 
 class UserDialogs {
   public:
@@ -36,6 +42,14 @@ class UserDialogs {
     // user cancelled.
     virtual std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
                                             int count) = 0;
+    // Unsaved changes of the file named `name` are about to be dropped:
+    // 保存, 保存しない or キャンセル (Esc and the close box cancel).
+    virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
+    // The frame painter holds a drawing: true to throw it away.
+    virtual bool askDiscardDrawing(QWidget* parent) = 0;
+    // A recovery of `name`, last changed at `changed`: 復元する or 破棄する.
+    virtual RecoveryChoice askRestore(QWidget* parent, const QString& name,
+                                      const QDateTime& changed) = 0;
 };
 
 // The real dialogs. Each opens in the folder last used during this run; the
@@ -49,6 +63,10 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> savePicture(QWidget* parent, const QString& initialName) override;
     std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
                                     int count) override;
+    SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
+    bool askDiscardDrawing(QWidget* parent) override;
+    RecoveryChoice askRestore(QWidget* parent, const QString& name,
+                              const QDateTime& changed) override;
 
   private:
     std::optional<QString> run(QFileDialog& dialog);

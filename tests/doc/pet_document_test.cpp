@@ -303,3 +303,99 @@ TEST(PetDocument, AThousandRandomEditsUndoneGiveBackTheFile) {
     }
     EXPECT_TRUE(doc.encodeForSave() == original);
 }
+
+TEST(PetDocument, ModifiedExactlyWhileAwayFromTheSavedState) {
+    QTemporaryDir dir;
+    PetDocument doc;
+    QSignalSpy modified(&doc, &PetDocument::modifiedChanged);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(doc.hasTitle());
+
+    doc.setCurrentPet(1);
+    doc.writePetNo(1);
+    EXPECT_FALSE(doc.isModified()) << "moving is not an edit";
+
+    doc.setParamByte(1, Field::Weight, 5, Edit);
+    EXPECT_TRUE(doc.isModified());
+    ASSERT_TRUE(doc.save(dir.filePath(QStringLiteral("a.MKC"))).ok());
+    EXPECT_FALSE(doc.isModified());
+
+    doc.setParamByte(1, Field::Weight, 6, Edit);
+    EXPECT_TRUE(doc.isModified());
+    doc.history().undo();
+    EXPECT_FALSE(doc.isModified()) << "undone back to what was saved";
+    doc.history().undo();
+    EXPECT_TRUE(doc.isModified()) << "undone past what was saved";
+    doc.history().redo();
+    EXPECT_FALSE(doc.isModified());
+    doc.history().redo();
+    EXPECT_TRUE(doc.isModified());
+    const QList<bool> expected = {true, false, true, false, true, false, true};
+    QList<bool> seen;
+    for (const QList<QVariant>& args : modified) {
+        seen << args.at(0).toBool();
+    }
+    EXPECT_EQ(seen, expected);
+
+    // A save that does not put the file in place leaves the changes unsaved.
+    const QString failing[] = {dir.path(), dir.filePath(QStringLiteral("missing/b.MKC")),
+                               QString()};
+    for (const QString& path : failing) {
+        EXPECT_FALSE(doc.save(path).ok()) << path.toStdString();
+        EXPECT_TRUE(doc.isModified()) << path.toStdString();
+    }
+}
+
+TEST(PetDocument, NewOpenAndRestoreStartTheirOwnHistory) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.MKC"));
+    {
+        PetDocument other;
+        other.replaceTable(*numberedTable(3), {});
+        ASSERT_TRUE(other.save(path).ok());
+    }
+    const auto startup = makeStartupTable();
+    const auto recovered = numberedTable(4);
+    recovered->setParamByte(7, Field::Weight, 77); // above the count, kept all the same
+
+    struct Case {
+        const char* name;
+        std::function<void(PetDocument&)> run;
+        bool modified;
+        std::string dataPath;
+        int count;
+    };
+    const Case cases[] = {
+        {"new", [](PetDocument& d) { d.newFile(); }, false, "", 1},
+        {"open", [&](PetDocument& d) { ASSERT_TRUE(d.open(path).ok()); }, false, path.toStdString(),
+         3},
+        {"restore", [&](PetDocument& d) { d.restore(*recovered, "/x/p.MKC"); }, true, "/x/p.MKC",
+         4},
+    };
+    for (const Case& c : cases) {
+        PetDocument doc;
+        doc.setDataPath("/before.MKC");
+        doc.setPetCount(9, Edit);
+        doc.setParamByte(2, Field::Weight, 9, Edit);
+        SignalLog log(doc);
+        c.run(doc);
+        EXPECT_EQ(log.take(), std::vector<std::string>{"table"}) << c.name;
+        EXPECT_TRUE(doc.hasTitle()) << c.name;
+        EXPECT_EQ(doc.isModified(), c.modified) << c.name;
+        EXPECT_EQ(doc.history().count(), 0) << c.name;
+        EXPECT_EQ(doc.dataPath(), c.dataPath) << c.name;
+        EXPECT_EQ(doc.petCount(), c.count) << c.name;
+    }
+
+    PetDocument doc;
+    doc.setParamByte(2, Field::Weight, 9, Edit);
+    doc.newFile();
+    EXPECT_TRUE(doc.pets().PetParam == startup->PetParam);
+    EXPECT_TRUE(doc.pets().PetImage == startup->PetImage);
+
+    doc.restore(*recovered, "");
+    EXPECT_TRUE(doc.pets().PetParam == recovered->PetParam);
+    doc.setParamByte(1, Field::Weight, 1, Edit);
+    doc.history().undo();
+    EXPECT_TRUE(doc.isModified()) << "a restored table is unsaved until it is saved";
+}

@@ -170,6 +170,7 @@ TEST_F(FrameCellTest, DropsOnCellsAndOnTheWindow) {
     writeFile(bad, QByteArray("MKC\x02\x00", 5));
     const auto kept = std::make_unique<PetTable>(pets());
     mime.reset(fileMime(bad));
+    dialogs.saveChoices = {ui::SaveChoice::Discard, ui::SaveChoice::Discard};
     drop(window.get(), mime.get());
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("bad.MKC")));

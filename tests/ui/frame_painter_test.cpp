@@ -101,6 +101,7 @@ TEST_F(PainterTest, AFastDragPaintsEveryDotOnTheWay) {
     for (int y = 10; y <= 12; ++y)
         for (int x = 3; x <= 5; ++x)
             EXPECT_TRUE(frameDot(painter->frame(), x, y)) << x << "," << y;
+    dialogs.discardDrawing = {true};
     press(painter, "CancelButton");
 }
 
@@ -113,6 +114,7 @@ TEST_F(PainterTest, OkWritesOnlyItsSlotAsOneStepAndCancelNothing) {
         ui::FramePainter* painter = openPainter(5);
         ASSERT_TRUE(painter);
         QTest::mouseClick(painter->grid(), Qt::LeftButton, {}, at(painter->grid(), 8, 8));
+        dialogs.discardDrawing = {true};
         if (std::string(leave) == "close box") {
             EXPECT_TRUE(painter->close());
             settle();
@@ -180,4 +182,58 @@ TEST_F(PainterTest, ItsOwnUndoAndTheKeyboard) {
     EXPECT_EQ(dots(painter->frame()), 1);
     press(painter, "CancelButton");
     EXPECT_EQ(doc->history().count(), 0) << "the painter's history ends with it";
+}
+
+TEST_F(PainterTest, AsksBeforeThrowingAwayADrawing) {
+    // Unchanged, or drawn and undone: nothing to lose, nothing asked.
+    for (const bool drawAndUndo : {false, true}) {
+        ui::FramePainter* painter = openPainter(3);
+        ASSERT_TRUE(painter);
+        if (drawAndUndo) {
+            QTest::mouseClick(painter->grid(), Qt::LeftButton, {}, at(painter->grid(), 2, 2));
+            painter->undo();
+        }
+        QTest::keyClick(painter, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(window->findChild<ui::FramePainter*>(), nullptr) << drawAndUndo;
+        EXPECT_EQ(dialogs.discardPrompts, 0) << drawAndUndo;
+        EXPECT_TRUE(window->isEnabled()) << drawAndUndo;
+    }
+
+    // A drawing: the close box, キャンセル and Esc ask; キャンセル in the
+    // question keeps the painter and its drawing, 破棄 closes it.
+    ui::FramePainter* painter = openPainter(3);
+    ASSERT_TRUE(painter);
+    QTest::mouseClick(painter->grid(), Qt::LeftButton, {}, at(painter->grid(), 2, 2));
+    const FrameData drawn = painter->frame();
+    const std::function<void()> leaves[] = {
+        [&] { painter->close(); },
+        [&] { press(painter, "CancelButton"); },
+        [&] { QTest::keyClick(painter, Qt::Key_Escape); },
+    };
+    int asked = 0;
+    for (const auto& leave : leaves) {
+        dialogs.discardDrawing = {false};
+        leave();
+        settle();
+        EXPECT_EQ(dialogs.discardPrompts, ++asked);
+        ASSERT_EQ(window->findChild<ui::FramePainter*>(), painter);
+        EXPECT_TRUE(painter->frame() == drawn);
+        EXPECT_FALSE(window->isEnabled());
+    }
+    const auto before = std::make_unique<PetTable>(pets());
+    dialogs.discardDrawing = {true};
+    QTest::keyClick(painter, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(window->findChild<ui::FramePainter*>(), nullptr);
+    EXPECT_TRUE(pets().PetImage == before->PetImage);
+    EXPECT_TRUE(window->isEnabled());
+
+    // OK writes without asking.
+    painter = openPainter(3);
+    ASSERT_TRUE(painter);
+    QTest::mouseClick(painter->grid(), Qt::LeftButton, {}, at(painter->grid(), 2, 2));
+    press(painter, "OkButton");
+    EXPECT_EQ(dialogs.discardPrompts, asked + 1);
+    EXPECT_EQ(doc->history().count(), 1);
 }

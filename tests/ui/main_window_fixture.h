@@ -72,7 +72,10 @@ class MainWindowTest : public ::testing::Test {
         writeFile(path, toBytes(EncodeCharaFile(*t)));
         return path;
     }
+    // Opens `path` as the user would, answering 保存しない if asked.
     void open(const QString& path) {
+        if (doc->isModified())
+            dialogs.saveChoices.push_back(ui::SaveChoice::Discard);
         dialogs.openAnswers.push_back(path);
         window->mnuOpen->trigger();
     }

@@ -169,6 +169,7 @@ TEST_F(MainWindowTest, CancelledOrDamagedOpenChangesNothing) {
     const QString bad = dir.filePath(QStringLiteral("bad.MKC"));
     writeFile(bad, damaged);
 
+    dialogs.saveChoices = {ui::SaveChoice::Discard};
     dialogs.openAnswers.push_back(QString());
     window->mnuOpen->trigger();
     open(bad);

@@ -3,6 +3,7 @@
 
 #include "ui/user_dialogs.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <deque>
@@ -41,7 +42,38 @@ class ScriptedDialogs : public ui::UserDialogs {
         return a == 0 ? std::nullopt : std::optional<int>(a);
     }
 
+    // Unscripted questions answer キャンセル: nothing is dropped by a test
+    // that did not mean to.
+    std::deque<ui::SaveChoice> saveChoices;
+    QStringList savePrompts; // the name each 「変更を保存しますか?」 showed
+    ui::SaveChoice askSaveChanges(QWidget*, const QString& name) override {
+        savePrompts << name;
+        return take(saveChoices, ui::SaveChoice::Cancel);
+    }
+    std::deque<bool> discardDrawing;
+    int discardPrompts = 0;
+    bool askDiscardDrawing(QWidget*) override {
+        ++discardPrompts;
+        return take(discardDrawing, false);
+    }
+    std::deque<ui::RecoveryChoice> recoveryChoices;
+    QStringList recoveryPrompts;
+    std::vector<QDateTime> recoveryTimes;
+    ui::RecoveryChoice askRestore(QWidget*, const QString& name,
+                                  const QDateTime& changed) override {
+        recoveryPrompts << name;
+        recoveryTimes.push_back(changed);
+        return take(recoveryChoices, ui::RecoveryChoice::Later);
+    }
+
   private:
+    template <typename T> static T take(std::deque<T>& answers, T otherwise) {
+        if (answers.empty())
+            return otherwise;
+        const T a = answers.front();
+        answers.pop_front();
+        return a;
+    }
     static std::optional<QString> next(std::deque<QString>& answers) {
         if (answers.empty())
             return std::nullopt; // an unscripted dialog is a cancel

@@ -43,6 +43,13 @@ class NoDialogs : public mokorin::ui::UserDialogs {
     std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
         return std::nullopt;
     }
+    mokorin::ui::SaveChoice askSaveChanges(QWidget*, const QString&) override {
+        return mokorin::ui::SaveChoice::Discard;
+    }
+    bool askDiscardDrawing(QWidget*) override { return false; }
+    mokorin::ui::RecoveryChoice askRestore(QWidget*, const QString&, const QDateTime&) override {
+        return mokorin::ui::RecoveryChoice::Later;
+    }
 };
 
 // A round little pet, with the frames varying a little from slot to slot.
@@ -216,7 +223,7 @@ int main(int argc, char** argv) {
     if (!painter) {
         return window.grab().save(out) ? 0 : 1;
     }
-    auto* dots = new mokorin::ui::FramePainter(window, doc, 8, [] {});
+    auto* dots = new mokorin::ui::FramePainter(window, doc, dialogs, 8, [] {});
     dots->load();
     dots->findChild<QComboBox*>(QStringLiteral("Underlay"))->setCurrentIndex(7); // 左向き
     dots->findChild<QCheckBox*>(QStringLiteral("UnderlayMirrored"))->setChecked(true);

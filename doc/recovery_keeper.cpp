@@ -1,0 +1,231 @@
+#include "doc/recovery_keeper.h"
+
+#include "doc/pet_document.h"
+#include "io/error_text.h"
+#include "io/file_io.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QSessionManager>
+
+#include <cstdio>
+
+namespace mokorin {
+
+namespace {
+
+const QString RecoverySuffix = QStringLiteral(".mkcr");
+const QString LockSuffix = QStringLiteral(".lock");
+
+void say(const QString& line) {
+    std::fputs(QStringLiteral("mokorin-builder: %1\n").arg(line).toLocal8Bit().constData(), stderr);
+}
+
+QString lockFor(const QString& recoveryFile) {
+    return recoveryFile.chopped(RecoverySuffix.size()) + LockSuffix;
+}
+
+// Locked only when no running editor holds it: a lock whose process is gone
+// is taken over, however recent, and one whose process runs never is.
+std::shared_ptr<QLockFile> lockIfOrphaned(const QString& lockFile) {
+    auto lock = std::make_shared<QLockFile>(lockFile);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        return nullptr;
+    }
+    return lock;
+}
+
+} // namespace
+
+QString RecoveryKeeper::defaultFolder() {
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification: a relative path is to be ignored.
+    if (state.isEmpty() || QDir::isRelativePath(state)) {
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    return state + QStringLiteral("/mokorin-builder");
+}
+
+RecoveryKeeper::RecoveryKeeper(PetDocument& doc, QString folder, QObject* parent)
+    : QObject(parent), doc_(doc), folder_(std::move(folder)) {
+    worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(-1);
+    timer_.setSingleShot(true);
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    connect(&doc_, &PetDocument::paramsChanged, this, &RecoveryKeeper::changed);
+    connect(&doc_, &PetDocument::frameChanged, this, &RecoveryKeeper::changed);
+    connect(&doc_, &PetDocument::countChanged, this, &RecoveryKeeper::changed);
+    connect(&doc_, &PetDocument::tableReplaced, this, &RecoveryKeeper::changed);
+    connect(&doc_, &PetDocument::modifiedChanged, this, &RecoveryKeeper::modifiedChanged);
+    // A session that ends without letting anyone ask: the changes are kept
+    // for the next start rather than thrown away with the program.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+            if (!session.allowsInteraction() && doc_.isModified()) {
+                writeNow();
+                waitForWrites();
+                keepAtEnd_ = true;
+            }
+        });
+    }
+}
+
+RecoveryKeeper::~RecoveryKeeper() {
+    timer_.stop();
+    worker_.waitForDone();
+}
+
+bool RecoveryKeeper::start() {
+    if (!QDir().mkpath(folder_)) {
+        say(QStringLiteral("復元用のフォルダ「%1」を作れません。変更は復元用に保存されません。")
+                .arg(folder_));
+        return false;
+    }
+    QFile::setPermissions(folder_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString name = QStringLiteral("%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    file_ = QDir(folder_).filePath(name + RecoverySuffix);
+    lock_ = std::make_unique<QLockFile>(lockFor(file_));
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        say(QStringLiteral("復元用のフォルダ「%1」を使えません。変更は復元用に保存されません。")
+                .arg(folder_));
+        lock_.reset();
+        file_.clear();
+        return false;
+    }
+    return true;
+}
+
+void RecoveryKeeper::changed() {
+    if (!doc_.isModified()) {
+        return;
+    }
+    changedAt_ = QDateTime::currentMSecsSinceEpoch();
+    // Not restarted by later changes: a steady run of edits is still
+    // written every interval.
+    if (!timer_.isActive()) {
+        timer_.start();
+    }
+}
+
+void RecoveryKeeper::modifiedChanged(bool modified) {
+    if (modified) {
+        changed();
+        return;
+    }
+    timer_.stop();
+    removeOwnFile();
+}
+
+void RecoveryKeeper::writeNow() {
+    timer_.stop();
+    if (!lock_ || !doc_.isModified()) {
+        return;
+    }
+    // The one cost on the interface thread: a copy of the table.
+    auto table = std::make_shared<const PetTable>(doc_.pets());
+    const QString dataPath = QString::fromStdString(doc_.dataPath());
+    const std::int64_t changedAt =
+        changedAt_ != 0 ? changedAt_ : QDateTime::currentMSecsSinceEpoch();
+    const QString file = file_;
+    worker_.start([this, table, dataPath, changedAt, file] {
+        const Result<void> saved =
+            saveFileAtomically(file, encodeRecovery(*table, dataPath, changedAt));
+        const bool ok = saved || saved.error().kind == ErrorKind::NotConfirmedOnDisk;
+        if (!ok) {
+            say(QStringLiteral("復元用のファイル「%1」に書き込めません。%2")
+                    .arg(file, errorText(saved.error())));
+        }
+        QMetaObject::invokeMethod(
+            this, [this, ok] { emit written(ok); }, Qt::QueuedConnection);
+    });
+}
+
+void RecoveryKeeper::removeOwnFile() {
+    if (!lock_) {
+        return;
+    }
+    worker_.start([file = file_] { QFile::remove(file); });
+}
+
+void RecoveryKeeper::waitForWrites() {
+    worker_.waitForDone();
+}
+
+void RecoveryKeeper::finish() {
+    timer_.stop();
+    if (keepAtEnd_) {
+        waitForWrites();
+        return;
+    }
+    removeOwnFile();
+    waitForWrites();
+    if (lock_) {
+        lock_->unlock();
+    }
+}
+
+std::optional<OrphanRecovery> RecoveryKeeper::takeOrphan() {
+    const QDir dir(folder_);
+    // Newest first: the one offered is the last work done.
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*") + RecoverySuffix}, QDir::Files, QDir::Time);
+    for (const QFileInfo& info : files) {
+        const QString file = info.absoluteFilePath();
+        if (file == QFileInfo(file_).absoluteFilePath()) {
+            continue;
+        }
+        std::shared_ptr<QLockFile> lock = lockIfOrphaned(lockFor(file));
+        if (!lock) {
+            continue; // its editor runs
+        }
+        Result<QByteArray> bytes = readWholeFile(file, recoveryMaxBytes(), FileKinds::RegularOnly);
+        Result<Recovery> recovery =
+            bytes ? decodeRecovery(*bytes) : Result<Recovery>(bytes.error());
+        if (!recovery) {
+            say(QStringLiteral("復元用のファイル「%1」を捨てました。%2")
+                    .arg(file, errorText(recovery.error())));
+            QFile::remove(file);
+            continue;
+        }
+        return OrphanRecovery{file, std::move(*recovery), std::move(lock)};
+    }
+    // Locks left by editors that ended while their document was clean.
+    for (const QFileInfo& info :
+         dir.entryInfoList({QStringLiteral("*") + LockSuffix}, QDir::Files)) {
+        const QString base = info.absoluteFilePath().chopped(LockSuffix.size());
+        if (!QFileInfo::exists(base + RecoverySuffix) && lock_ &&
+            info.absoluteFilePath() != lock_->fileName()) {
+            lockIfOrphaned(info.absoluteFilePath()); // unlocked, and so removed, at once
+        }
+    }
+    return std::nullopt;
+}
+
+void RecoveryKeeper::restore(OrphanRecovery orphan) {
+    doc_.restore(*orphan.contents.table, orphan.contents.dataPath.toStdString());
+    changedAt_ = orphan.contents.changedAt;
+    writeNow();
+    // After this editor's own file is written: the table is never in no file.
+    worker_.start([file = orphan.file, lock = std::move(orphan.lock)] {
+        QFile::remove(file);
+        lock->unlock();
+    });
+}
+
+void RecoveryKeeper::discard(OrphanRecovery orphan) {
+    QFile::remove(orphan.file);
+    orphan.lock->unlock();
+}
+
+} // namespace mokorin
