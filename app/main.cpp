@@ -4,10 +4,10 @@
 #include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/session_settings.h"
+#include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
         window.openCharaFile(arguments.at(1));
     }
     if (recovering) {
-        // Once the window is on screen: the question belongs to it.
-        QTimer::singleShot(0, &window, [&] { window.offerRecovery(recovery); });
+        mokorin::ui::whenOnScreen(&window, [&] { window.offerRecovery(recovery); });
     }
     const int status = QApplication::exec();
     recovery.finish();

@@ -23,7 +23,13 @@
 #if __has_include("doc/pet_document.h")
 #include "doc/pet_document.h"
 #define MKC_HAS_DOCUMENT 1
-#else
+#endif
+#if __has_include("doc/recovery_keeper.h")
+#include "doc/recovery_keeper.h"
+#include "io/file_io.h"
+#define MKC_HAS_RECOVERY 1
+#endif
+#ifndef MKC_HAS_DOCUMENT
 #include "data/module1.h"
 #endif
 
@@ -385,6 +391,49 @@ void UndoHistoryMemory(benchmark::State& state) {
 BENCHMARK(UndoHistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
+#ifdef MKC_HAS_RECOVERY
+// A modified 500-pet document with its recovery keeper, in a folder of its own.
+struct RecoveryFixture {
+    RecoveryFixture() : keeper(doc, folder.path()) {
+        doc.replaceTable(fixture().doc.pets(), {});
+        doc.setParamByte(1, Field::Weight, 99, QStringLiteral("体重"));
+        keeper.setDelay(24 * 3600 * 1000); // written by the benchmark alone
+        (void)keeper.start();
+    }
+    QTemporaryDir folder;
+    PetDocument doc;
+    RecoveryKeeper keeper;
+};
+
+// The part of a recovery write the interface thread waits for: the copy of
+// the table handed to the keeper's worker (goal: at most 5 ms, aim 1 ms).
+void RecoveryWriteOnInterfaceThread(benchmark::State& state) {
+    RecoveryFixture f;
+    for (auto _ : state) {
+        f.keeper.writeNow();
+        state.PauseTiming();
+        f.keeper.waitForWrites();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RecoveryWriteOnInterfaceThread)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the whole write done where it was asked for, the table
+// encoded and saved atomically (synced to disk) as the worker does it.
+void RecoveryWriteWhole(benchmark::State& state) {
+    RecoveryFixture f;
+    const QString path = f.keeper.path();
+    for (auto _ : state) {
+        if (!saveFileAtomically(path, encodeRecovery(f.doc.pets(), QString(), 0))) {
+            state.SkipWithError("could not write the recovery file");
+            break;
+        }
+    }
+}
+BENCHMARK(RecoveryWriteWhole)->Unit(benchmark::kMicrosecond);
+#endif
+
 } // namespace
 
 namespace mokorin::bench {
@@ -398,6 +447,7 @@ void checkGoals(Goals& goals) {
     goals.ratioAtMost("OpenFile", "DecodeAndShowPet", 2);
     goals.counterAtMost("StepThroughFile", "step_mean_us", "us", 1000);
     goals.counterAtMost("StepThroughFile", "step_worst_us", "us", 3000);
+    goals.timeAtMost("RecoveryWriteOnInterfaceThread", "RecoveryWriteWhole", 5000);
 }
 
 } // namespace mokorin::bench

@@ -177,6 +177,15 @@ void RecoveryKeeper::finish() {
 
 std::optional<OrphanRecovery> RecoveryKeeper::takeOrphan() {
     const QDir dir(folder_);
+    // Locks left by editors that crashed while their document was clean.
+    for (const QFileInfo& info :
+         dir.entryInfoList({QStringLiteral("*") + LockSuffix}, QDir::Files)) {
+        const QString base = info.absoluteFilePath().chopped(LockSuffix.size());
+        if (base + RecoverySuffix != QFileInfo(file_).absoluteFilePath() &&
+            !QFileInfo::exists(base + RecoverySuffix)) {
+            lockIfOrphaned(info.absoluteFilePath()); // unlocked, and so removed, at once
+        }
+    }
     // Newest first: the one offered is the last work done.
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*") + RecoverySuffix}, QDir::Files, QDir::Time);
@@ -199,15 +208,6 @@ std::optional<OrphanRecovery> RecoveryKeeper::takeOrphan() {
             continue;
         }
         return OrphanRecovery{file, std::move(*recovery), std::move(lock)};
-    }
-    // Locks left by editors that ended while their document was clean.
-    for (const QFileInfo& info :
-         dir.entryInfoList({QStringLiteral("*") + LockSuffix}, QDir::Files)) {
-        const QString base = info.absoluteFilePath().chopped(LockSuffix.size());
-        if (!QFileInfo::exists(base + RecoverySuffix) && lock_ &&
-            info.absoluteFilePath() != lock_->fileName()) {
-            lockIfOrphaned(info.absoluteFilePath()); // unlocked, and so removed, at once
-        }
     }
     return std::nullopt;
 }

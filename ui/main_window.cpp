@@ -166,7 +166,10 @@ void Form1::updateTitle() {
         setWindowTitle(ProgramName);
         return;
     }
-    setWindowTitle(documentName() + QStringLiteral("[*] - ") + ProgramName);
+    // A "[*]" in the file's name is doubled so that Qt shows it as written.
+    QString name = documentName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] - ") + ProgramName);
     setWindowModified(doc_.isModified());
 }
 

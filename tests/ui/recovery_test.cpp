@@ -148,6 +148,7 @@ TEST_F(RecoveryTest, AKilledEditorsChangesComeBackExactly) {
     dialogs.recoveryPrompts.clear();
     window->offerRecovery(*keeper);
     EXPECT_TRUE(dialogs.recoveryPrompts.isEmpty());
+    EXPECT_EQ(files(QStringLiteral("*.lock")).size(), 1) << "the killed editor's lock is gone";
 
     // Saved: the file has the child's edits, byte for byte.
     window->mnuOsave->trigger();

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QUndoStack>
 #include <QUrl>
+#include <QWindow>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -63,10 +64,17 @@ TEST_F(UnsavedChangesTest, TheTitleNamesTheOverwriteTargetAndMarksChanges) {
     EXPECT_EQ(std::uint8_t(readFile(a).at(5 + Field::Weight)),
               doc->pets().paramByte(1, Field::Weight));
 
+    // The title bar shows the name as it is, whatever it holds.
+    const QString odd = makeFile(QStringLiteral("a[*]b.MKC"), 1);
+    open(odd);
+    edit();
+    EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("a[*]b.MKC* - ") + Program);
+    dialogs.saveChoices = {ui::SaveChoice::Discard};
+
     window->mnuNew->trigger();
     EXPECT_EQ(window->windowTitle(), title(QStringLiteral("無題")));
     EXPECT_FALSE(window->isWindowModified());
-    EXPECT_TRUE(dialogs.savePrompts.isEmpty()) << "nothing to save, nothing asked";
+    EXPECT_EQ(dialogs.savePrompts, QStringList{QStringLiteral("a[*]b.MKC")});
     EXPECT_EQ(doc->petCount(), 1);
     EXPECT_EQ(doc->history().count(), 0);
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace mokorin::ui {
 
 // Flags of a window that disables its owner while open: a dialog-type window
@@ -16,6 +18,10 @@ bool mayClose(const QWidget* window);
 
 // top = (screen height - window height) / 2, left likewise.
 void centreOnScreen(QWidget* window);
+
+// Runs `run` once a shown `window` is first on screen, where the window
+// manager placed it: a question asked then is centred on it.
+void whenOnScreen(QWidget* window, std::function<void()> run);
 
 // Gives the window its caption and a fixed client area in twips. The icon is
 // the application's (set once at start-up).
