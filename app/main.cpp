@@ -20,16 +20,19 @@ int main(int argc, char** argv) {
     mokorin::PetDocument doc;
     mokorin::ui::Form1 window(doc, dialogs);
     mokorin::RecoveryKeeper recovery(doc, mokorin::RecoveryKeeper::defaultFolder());
-    const bool recovering = recovery.start();
     window.show();
     // "Open with" and a double-click on a character file name it here.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
         window.openCharaFile(arguments.at(1));
     }
-    if (recovering) {
-        mokorin::ui::whenOnScreen(&window, [&] { window.offerRecovery(recovery); });
-    }
+    // Once the window is on screen: its start-up is not slowed by the
+    // folder's files, and the question is centred on it.
+    mokorin::ui::whenOnScreen(&window, [&] {
+        if (recovery.start()) {
+            window.offerRecovery(recovery);
+        }
+    });
     const int status = QApplication::exec();
     recovery.finish();
     return status;

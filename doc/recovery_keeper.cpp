@@ -103,6 +103,7 @@ bool RecoveryKeeper::start() {
         file_.clear();
         return false;
     }
+    changed(); // anything edited before the lock was taken
     return true;
 }
 

@@ -41,9 +41,9 @@ class RecoveryKeeper : public QObject {
     // ran: an end that did not pass through finish() is not a normal one.
     ~RecoveryKeeper() override;
 
-    // Makes the folder (for the user alone) and takes this editor's lock.
-    // False, with a line on stderr, when the folder cannot be used: the
-    // editor then runs without recovery.
+    // Makes the folder (for the user alone) and takes this editor's lock;
+    // nothing is written before. False, with a line on stderr, when the
+    // folder cannot be used: the editor then runs without recovery.
     bool start();
     // The time from a change to its write (1 s unless changed); changes that
     // follow one another closely are written once.
