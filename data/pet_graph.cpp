@@ -1,6 +1,7 @@
 #include "data/pet_graph.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace mokorin {
@@ -94,7 +95,7 @@ void reach(int pet, const std::vector<std::vector<int>>& next, std::vector<bool>
 
 } // namespace
 
-std::vector<EvolutionEdge> evolutionEdges(const PetTable& table) {
+std::vector<EvolutionEdge> evolutionEdges(const PetTable& table, Stones stones) {
     const int count = table.PetCount;
     std::vector<EvolutionEdge> edges;
     for (int pet = 1; pet <= count; ++pet) {
@@ -104,7 +105,7 @@ std::vector<EvolutionEdge> evolutionEdges(const PetTable& table) {
                 edges.push_back({pet, to, EdgeKind::Condition, k, to > count, false});
             }
         }
-        for (int k = 0; k < LifeStoneSlots; ++k) {
+        for (int k = 0; stones == Stones::Included && k < LifeStoneSlots; ++k) {
             const int to = table.paramWord(pet, lsShinkaField(k));
             if (to != 0) {
                 edges.push_back({pet, to, EdgeKind::LifeStone, k, to > count, false});
@@ -119,12 +120,30 @@ std::vector<EvolutionEdge> evolutionEdges(const PetTable& table) {
     return edges;
 }
 
-std::vector<int> familyOf(const PetTable& table, int pet) {
+bool EvolutionArrow::stonesOnly() const {
+    return std::all_of(ways.begin(), ways.end(),
+                       [](const EvolutionEdge& e) { return e.kind == EdgeKind::LifeStone; });
+}
+
+std::vector<EvolutionArrow> evolutionArrows(const std::vector<EvolutionEdge>& edges) {
+    std::vector<EvolutionArrow> arrows;
+    std::map<std::pair<int, int>, std::size_t> arrowOf;
+    for (const EvolutionEdge& e : edges) {
+        const auto [at, added] = arrowOf.try_emplace({e.from, e.to}, arrows.size());
+        if (added) {
+            arrows.push_back({e.from, e.to, e.dangling, e.inCycle, {}});
+        }
+        arrows[at->second].ways.push_back(e);
+    }
+    return arrows;
+}
+
+std::vector<int> familyOf(const PetTable& table, int pet, Stones stones) {
     const int count = table.PetCount;
     if (pet < 1 || pet > count) {
         return {};
     }
-    const std::vector<EvolutionEdge> edges = evolutionEdges(table);
+    const std::vector<EvolutionEdge> edges = evolutionEdges(table, stones);
     std::vector<bool> seen(static_cast<std::size_t>(count) + 1, false);
     reach(pet, adjacency(count, edges, true), seen);
     std::vector<bool> before(seen.size(), false);
@@ -138,7 +157,7 @@ std::vector<int> familyOf(const PetTable& table, int pet) {
     return family;
 }
 
-std::vector<std::vector<int>> families(const PetTable& table) {
+std::vector<std::vector<int>> families(const PetTable& table, Stones stones) {
     const int count = table.PetCount;
     // Union-find over the edges, both directions alike.
     std::vector<int> parent(static_cast<std::size_t>(count) + 1);
@@ -150,7 +169,7 @@ std::vector<std::vector<int>> families(const PetTable& table) {
         }
         return v;
     };
-    for (const EvolutionEdge& e : evolutionEdges(table)) {
+    for (const EvolutionEdge& e : evolutionEdges(table, stones)) {
         if (!e.dangling) {
             parent[static_cast<std::size_t>(root(e.from))] = root(e.to);
         }

@@ -21,17 +21,38 @@ struct EvolutionEdge {
     bool inCycle = false;  // `to` leads back to `from` (a self-loop included)
 };
 
+// Whether life-stone evolutions count. Left out, a file whose stones still
+// hold their start-up defaults (every stone leads to pet 1) shows its real
+// evolution trees instead of one family.
+enum class Stones : std::uint8_t { Included, Left };
+
 // Every edge of pets 1..PetCount, in pet order, conditions before stones.
-std::vector<EvolutionEdge> evolutionEdges(const PetTable& table);
+// Cycles are those of the edges returned.
+std::vector<EvolutionEdge> evolutionEdges(const PetTable& table, Stones stones = Stones::Included);
+
+// Every way one pet evolves into another, as one arrow: drawn once, with one
+// label of its ways. Parallel arrows would repeat the same path, and cost a
+// layout dearly where many pets share a target.
+struct EvolutionArrow {
+    int from = 0;
+    int to = 0;
+    bool dangling = false;
+    bool inCycle = false;
+    std::vector<EvolutionEdge> ways; // in the order of the edges given
+    bool stonesOnly() const;
+};
+
+// The arrows of `edges`, in order of each pair's first edge.
+std::vector<EvolutionArrow> evolutionArrows(const std::vector<EvolutionEdge>& edges);
 
 // `pet`, every pet that can evolve into it and every pet it can evolve into,
 // onward in both directions; sorted. Dangling targets are not pets and are
 // left out.
-std::vector<int> familyOf(const PetTable& table, int pet);
+std::vector<int> familyOf(const PetTable& table, int pet, Stones stones = Stones::Included);
 
 // Every family of the file: pets joined by any edge, each group sorted, the
 // groups in order of their smallest pet.
-std::vector<std::vector<int>> families(const PetTable& table);
+std::vector<std::vector<int>> families(const PetTable& table, Stones stones = Stones::Included);
 
 // Pets with an edge straight into `pet`, sorted, each once.
 std::vector<int> evolvesInto(const PetTable& table, int pet);

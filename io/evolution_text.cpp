@@ -48,4 +48,12 @@ QString edgeLabel(const PetTable& table, const EvolutionEdge& edge) {
     return stone == 0 ? QStringLiteral("ストーン未選択") : QStringLiteral("ストーン%1").arg(stone);
 }
 
+QString arrowLabel(const PetTable& table, const EvolutionArrow& arrow) {
+    QStringList lines;
+    for (const EvolutionEdge& way : arrow.ways) {
+        lines << edgeLabel(table, way);
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace mokorin

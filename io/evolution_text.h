@@ -19,4 +19,7 @@ QString conditionText(const PetTable& table, int pet, int entry);
 // ("ストーン12", "ストーン未選択").
 QString edgeLabel(const PetTable& table, const EvolutionEdge& edge);
 
+// An arrow's label: each of its ways on a line of its own.
+QString arrowLabel(const PetTable& table, const EvolutionArrow& arrow);
+
 } // namespace mokorin

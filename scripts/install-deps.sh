@@ -11,7 +11,7 @@ run_packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
   qt6-svg-dev
-  libgraphviz-dev libgvc6
+  graphviz
   fonts-ipafont-gothic
 )
 test_packages=(
@@ -32,8 +32,7 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
 This script installs with apt-get (Debian, Ubuntu). On another system install:
   a C++20 compiler, CMake >= 3.25, Ninja, Qt 6 (Core, Gui, Widgets, Test) >= 6.4
   with its Japanese translations and Qt SVG, a Japanese Gothic font (IPAPGothic),
-  Graphviz's libraries with their headers and its dot layout plugin
-  (libgvplugin_dot_layout, loaded by the program from libgvc's folder),
+  Graphviz (its dot program, which lays out the evolution graph),
   GoogleTest/GoogleMock, Google Benchmark, Xvfb, Xlib's headers and Python 3 (the
   start-up benchmark), and clang with libFuzzer (optional).
 Debian package names: ${packages[*]}

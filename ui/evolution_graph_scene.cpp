@@ -3,7 +3,6 @@
 #include "frames/frame_edit.h"
 #include "io/evolution_text.h"
 #include "ui/frame_painter.h"
-#include "ui/graph_layout.h"
 #include "ui/toolkit/japanese_font.h"
 
 #include <QFontMetricsF>
@@ -68,25 +67,26 @@ bool ShownEdge::operator==(const ShownEdge& other) const {
            std::equal(ways.begin(), ways.end(), other.ways.begin(), other.ways.end(), sameWay);
 }
 
-EvolutionGraph evolutionGraphOf(const PetTable& table, const std::vector<int>& pets) {
+EvolutionGraph evolutionGraphOf(const PetTable& table, const std::vector<int>& pets,
+                                Stones stones) {
     EvolutionGraph graph;
     graph.pets = pets;
-    // The arrow of each pair, by (from, to), in order of first appearance.
-    std::map<std::pair<int, int>, std::size_t> arrowOf;
-    for (const EvolutionEdge& e : evolutionEdges(table)) {
-        if (!contains(pets, e.from) || (!e.dangling && !contains(pets, e.to))) {
-            continue;
+    std::vector<EvolutionEdge> edges;
+    for (const EvolutionEdge& e : evolutionEdges(table, stones)) {
+        if (contains(pets, e.from) && (e.dangling || contains(pets, e.to))) {
+            edges.push_back(e);
         }
-        const auto [at, added] = arrowOf.try_emplace({e.from, e.to}, graph.edges.size());
-        if (added) {
-            graph.edges.push_back({e.from, e.to, e.dangling, e.inCycle, {}, {}});
+    }
+    for (EvolutionArrow& arrow : evolutionArrows(edges)) {
+        QStringList labels;
+        for (const EvolutionEdge& way : arrow.ways) {
+            labels << edgeLabel(table, way);
         }
-        ShownEdge& arrow = graph.edges[at->second];
-        arrow.ways.push_back(e);
-        arrow.labels << edgeLabel(table, e);
-        if (e.dangling) {
-            graph.missing.push_back(e.to);
+        if (arrow.dangling) {
+            graph.missing.push_back(arrow.to);
         }
+        graph.edges.push_back({arrow.from, arrow.to, arrow.dangling, arrow.inCycle,
+                               std::move(arrow.ways), std::move(labels)});
     }
     std::sort(graph.missing.begin(), graph.missing.end());
     graph.missing.erase(std::unique(graph.missing.begin(), graph.missing.end()),
@@ -170,34 +170,43 @@ QImage nodePicture(const PetTable& table, int pet) {
     return frameImage(frameOf(table.PetImage[static_cast<std::size_t>(pet)], 0), PictureScale);
 }
 
-bool drawEvolutionGraph(QGraphicsScene& scene, const PetTable& table, const EvolutionGraph& graph,
-                        int currentPet, bool packParts, QString* whyNot) {
-    scene.clear();
-    // Pets first, then missing targets: the node index of a number.
+namespace {
+
+// Pets first, then missing targets: the node index of each number.
+std::vector<int> nodeNumbers(const EvolutionGraph& graph) {
     std::vector<int> numbers = graph.pets;
     numbers.insert(numbers.end(), graph.missing.begin(), graph.missing.end());
+    return numbers;
+}
+
+} // namespace
+
+LayoutRequest layoutRequestFor(const EvolutionGraph& graph, bool packParts) {
+    const std::vector<int> numbers = nodeNumbers(graph);
+    const auto pets = static_cast<std::ptrdiff_t>(graph.pets.size());
     const auto indexOf = [&](int pet, bool missing) {
-        const auto first = numbers.begin() + (missing ? std::ptrdiff_t(graph.pets.size()) : 0);
-        const auto last = missing ? numbers.end() : first + std::ptrdiff_t(graph.pets.size());
+        const auto first = numbers.begin() + (missing ? pets : 0);
+        const auto last = missing ? numbers.end() : first + pets;
         return static_cast<int>(std::lower_bound(first, last, pet) - numbers.begin());
     };
-
-    const QFont font = labelFont();
-    const QFontMetricsF metrics(font);
-    std::vector<LayoutEdge> links;
-    links.reserve(graph.edges.size());
+    const QFontMetricsF metrics(labelFont());
+    LayoutRequest request;
+    request.options.packParts = packParts;
+    request.nodeSizes.assign(numbers.size(), QSizeF(NodeWidth, NodeHeight));
+    request.edges.reserve(graph.edges.size());
     for (const ShownEdge& s : graph.edges) {
         const QSizeF text = metrics.size(0, s.labels.join(u'\n'));
-        links.push_back({indexOf(s.from, false), indexOf(s.to, s.dangling),
-                         QSizeF(text.width() + 4, text.height())});
+        request.edges.push_back({indexOf(s.from, false), indexOf(s.to, s.dangling),
+                                 QSizeF(text.width() + 4, text.height())});
     }
-    const std::vector<QSizeF> sizes(numbers.size(), QSizeF(NodeWidth, NodeHeight));
-    const std::optional<GraphLayout> layout =
-        layoutGraph(sizes, links, {.packParts = packParts}, whyNot);
-    if (!layout) {
-        return false;
-    }
+    return request;
+}
 
+void fillScene(QGraphicsScene& scene, const PetTable& table, const EvolutionGraph& graph,
+               const GraphLayout& layout, int currentPet) {
+    scene.clear();
+    const std::vector<int> numbers = nodeNumbers(graph);
+    const QFont font = labelFont();
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const bool missing = i >= graph.pets.size();
         auto* node = new PetNodeItem(numbers[i], missing);
@@ -205,11 +214,11 @@ bool drawEvolutionGraph(QGraphicsScene& scene, const PetTable& table, const Evol
             node->setPicture(nodePicture(table, numbers[i]));
             node->setCurrent(numbers[i] == currentPet);
         }
-        node->setPos(layout->nodeCentres[i]);
+        node->setPos(layout.nodeCentres[i]);
         scene.addItem(node);
     }
     for (std::size_t i = 0; i < graph.edges.size(); ++i) {
-        const PlacedEdge& placed = layout->edges[i];
+        const PlacedEdge& placed = layout.edges[i];
         auto* edge = new EdgeItem(graph.edges[i]);
         edge->setPath(placed.curve);
         const QColor colour = edge->pen().color();
@@ -225,7 +234,20 @@ bool drawEvolutionGraph(QGraphicsScene& scene, const PetTable& table, const Evol
         scene.addItem(edge);
     }
     scene.setSceneRect(
-        layout->bounds.adjusted(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin));
+        layout.bounds.adjusted(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin));
+}
+
+bool drawEvolutionGraph(QGraphicsScene& scene, const PetTable& table, const EvolutionGraph& graph,
+                        int currentPet, bool packParts, QString* whyNot) {
+    const LayoutResult result = layoutGraph(layoutRequestFor(graph, packParts));
+    if (!result.layout) {
+        scene.clear();
+        if (whyNot) {
+            *whyNot = result.whyNot;
+        }
+        return false;
+    }
+    fillScene(scene, table, graph, *result.layout, currentPet);
     return true;
 }
 

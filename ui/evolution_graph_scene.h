@@ -6,6 +6,7 @@
 
 #include "data/pet_graph.h"
 #include "data/pet_table.h"
+#include "ui/graph_layout.h"
 
 #include <QGraphicsObject>
 #include <QGraphicsPathItem>
@@ -45,8 +46,9 @@ struct EvolutionGraph {
 
 // `pets` (sorted) with every edge among them and every edge from them to a
 // target above the count, one arrow per pair of pets, in the order of
-// evolutionEdges.
-EvolutionGraph evolutionGraphOf(const PetTable& table, const std::vector<int>& pets);
+// evolutionEdges; life-stone edges only when `stones` includes them.
+EvolutionGraph evolutionGraphOf(const PetTable& table, const std::vector<int>& pets,
+                                Stones stones = Stones::Included);
 
 // A pet, or a missing target drawn in red with its number only.
 class PetNodeItem : public QGraphicsObject {
@@ -98,9 +100,17 @@ class EdgeItem : public QGraphicsPathItem {
 // The front frame as a node shows it.
 QImage nodePicture(const PetTable& table, int pet);
 
-// Replaces what `scene` holds with `graph` laid out by Graphviz; false, with
-// Graphviz's reason in `whyNot`, when it could not be laid out. `packParts`
-// arranges separate families in rows rather than one long line.
+// What Graphviz is asked to lay out for `graph`: its pets, then its missing
+// targets, as boxes, and its arrows with the size of their labels.
+// `packParts` arranges separate families in rows rather than one long line.
+LayoutRequest layoutRequestFor(const EvolutionGraph& graph, bool packParts);
+
+// Replaces what `scene` holds with `graph` placed by `layout`.
+void fillScene(QGraphicsScene& scene, const PetTable& table, const EvolutionGraph& graph,
+               const GraphLayout& layout, int currentPet);
+
+// Both at once, waiting for the layout: for tools and benchmarks. False, with
+// Graphviz's reason in `whyNot`, when it could not be laid out.
 bool drawEvolutionGraph(QGraphicsScene& scene, const PetTable& table, const EvolutionGraph& graph,
                         int currentPet, bool packParts, QString* whyNot = nullptr);
 

@@ -1,6 +1,7 @@
 #include "ui/evolution_graph_window.h"
 
 #include "doc/pet_document.h"
+#include "frames/frame_layout.h"
 #include "frames/picture_loader.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -18,11 +20,16 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QSvgGenerator>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <map>
 #include <numeric>
+#include <set>
 
 namespace mokorin::ui {
 
@@ -71,6 +78,11 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
 
     wholeFile_ = new QCheckBox(QStringLiteral("ファイル全体"), this);
     wholeFile_->setObjectName(QStringLiteral("chkWholeFile"));
+    stones_ = new QCheckBox(QStringLiteral("ライフストーンの進化"), this);
+    stones_->setObjectName(QStringLiteral("chkStones"));
+    stones_->setChecked(true);
+    listMode_ = new QCheckBox(QStringLiteral("一覧"), this);
+    listMode_->setObjectName(QStringLiteral("chkList"));
     save_ = new QPushButton(QStringLiteral("画像として保存..."), this);
     save_->setObjectName(QStringLiteral("cmdSaveImage"));
     view_ = new QGraphicsView(this);
@@ -78,25 +90,77 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     view_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     view_->setDragMode(QGraphicsView::ScrollHandDrag);
     view_->setBackgroundBrush(Qt::white);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("treeFamily"));
+    list_->setColumnCount(2);
+    list_->setHeaderLabels({QStringLiteral("ペット"), QStringLiteral("進化のしかた")});
+    list_->setIconSize(QSize(FrameSide * 2, FrameSide * 2));
+    list_->setUniformRowHeights(true);
+    stack_ = new QStackedWidget(this);
+    stack_->addWidget(view_);
+    stack_->addWidget(list_);
+
+    // Over the last picture while the next one is laid out.
+    busy_ = new QFrame(view_);
+    busy_->setObjectName(QStringLiteral("busyLayout"));
+    busy_->setAutoFillBackground(true);
+    auto* busyRow = new QHBoxLayout(busy_);
+    busyRow->addWidget(new QLabel(QStringLiteral("配置中…"), busy_));
+    auto* spinner = new QProgressBar(busy_);
+    spinner->setRange(0, 0);
+    spinner->setFixedWidth(80);
+    busyRow->addWidget(spinner);
+    busy_->move(8, 8);
+    busy_->hide();
+
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lblMessage"));
     message_->setWordWrap(true);
+    showList_ = new QPushButton(QStringLiteral("一覧で見る"), this);
+    showList_->setObjectName(QStringLiteral("cmdShowList"));
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addWidget(message_, 1);
+    messageRow->addWidget(showList_);
     message_->hide();
+    showList_->hide();
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(wholeFile_);
+    bar->addWidget(stones_);
+    bar->addWidget(listMode_);
     bar->addStretch();
     bar->addWidget(save_);
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
-    column->addWidget(message_);
-    column->addWidget(view_, 1);
+    column->addLayout(messageRow);
+    column->addWidget(stack_, 1);
     resize(760, 560);
 
+    run_ = new LayoutRun(this);
     askPath = [this] { return askPathWithDialog(); };
     showError = [this](const QString& text) { QMessageBox::warning(this, Caption, text); };
 
     connect(wholeFile_, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(stones_, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(listMode_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            fillList(wanted_);
+            showList_->hide();
+        }
+        stack_->setCurrentWidget(on ? static_cast<QWidget*>(list_) : view_);
+        save_->setEnabled(!on);
+    });
+    connect(showList_, &QPushButton::clicked, listMode_, [this] { listMode_->setChecked(true); });
+    connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (const int pet = item->data(0, Qt::UserRole).toInt(); pet > 0) {
+            choose(pet);
+        }
+    });
+    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (const int pet = item->data(0, Qt::UserRole).toInt(); pet > 0) {
+            choose(pet);
+        }
+    });
     connect(save_, &QPushButton::clicked, this, &EvolutionGraphWindow::saveImage);
     // Any edit may add or remove an edge, or change a label; refresh() finds
     // out cheaply whether the drawing changes.
@@ -105,7 +169,21 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     connect(&doc_, &PetDocument::currentPetChanged, this, [this] { refresh(); });
     connect(&doc_, &PetDocument::tableReplaced, this, [this] { refresh(true); });
     connect(&doc_, &PetDocument::frameChanged, this, &EvolutionGraphWindow::updatePicture);
+    scene_ = new QGraphicsScene(this);
+    view_->setScene(scene_);
     refresh(true);
+}
+
+bool EvolutionGraphWindow::isLayingOut() const {
+    return run_->isRunning();
+}
+
+qint64 EvolutionGraphWindow::layoutProcessId() const {
+    return run_->processId();
+}
+
+void EvolutionGraphWindow::setLayoutTimeLimit(int milliseconds) {
+    run_->setTimeLimit(milliseconds);
 }
 
 EvolutionGraphWindow* EvolutionGraphWindow::showSingle(PetDocument& doc, QWidget* parent) {
@@ -147,28 +225,49 @@ void EvolutionGraphWindow::refresh(bool force) {
     const PetTable& table = doc_.pets();
     const int currentPet = doc_.currentPet();
     const bool whole = wholeFile_->isChecked();
+    const Stones stones = stones_->isChecked() ? Stones::Included : Stones::Left;
     std::vector<int> pets;
     if (whole) {
         pets.resize(static_cast<std::size_t>(std::max(0, doc_.petCount())));
         std::iota(pets.begin(), pets.end(), 1);
-        setWindowTitle(
-            QStringLiteral("%1 - ファイル全体（%2系統）").arg(Caption).arg(families(table).size()));
+        setWindowTitle(QStringLiteral("%1 - ファイル全体（%2系統）")
+                           .arg(Caption)
+                           .arg(families(table, stones).size()));
     } else {
-        pets = familyOf(table, currentPet);
+        pets = familyOf(table, currentPet, stones);
         setWindowTitle(QStringLiteral("%1 - ペット%2").arg(Caption).arg(currentPet));
     }
-    EvolutionGraph graph = evolutionGraphOf(table, pets);
-    if (drawn_ && !force && graph == shown_) {
+    EvolutionGraph graph = evolutionGraphOf(table, pets, stones);
+    // The list is built only while it shows: it costs a row per pet.
+    if (listMode_->isChecked()) {
+        fillList(graph);
+    }
+    if (requested_ && !force && graph == wanted_) {
         markCurrent();
         return;
     }
+    // The newest request alone is laid out: starting it ends the one before.
+    requested_ = true;
+    wanted_ = graph;
+    busy_->adjustSize();
+    busy_->show();
+    busy_->raise();
+    LayoutRequest request = layoutRequestFor(graph, whole);
+    run_->start(std::move(request), [this, graph = std::move(graph)](LayoutResult result) {
+        showLayout(graph, std::move(result));
+    });
+}
 
+void EvolutionGraphWindow::showLayout(const EvolutionGraph& graph, LayoutResult result) {
+    busy_->hide();
     // A new scene, the old one deleted later: a click on one of its nodes
     // may be what brought us here.
     auto* scene = new QGraphicsScene(this);
-    QString whyNot;
-    drawn_ = drawEvolutionGraph(*scene, table, graph, currentPet, whole, &whyNot);
-    shown_ = std::move(graph);
+    drawn_ = result.layout.has_value();
+    if (drawn_) {
+        fillScene(*scene, doc_.pets(), graph, *result.layout, doc_.currentPet());
+    }
+    shown_ = graph;
     for (QGraphicsItem* item : scene->items()) {
         if (auto* n = qgraphicsitem_cast<PetNodeItem*>(item)) {
             connect(n, &PetNodeItem::chosen, this, &EvolutionGraphWindow::choose);
@@ -180,15 +279,114 @@ void EvolutionGraphWindow::refresh(bool force) {
     scene_ = scene;
     view_->setScene(scene_);
 
-    if (!drawn_) {
-        message_->setText(QStringLiteral("系統図を配置できませんでした。") + whyNot);
+    if (result.tooLarge) {
+        showMessage(QStringLiteral("大きすぎて配置できません（ペット%1匹、矢印%2本）。")
+                        .arg(graph.pets.size())
+                        .arg(graph.edges.size()),
+                    true);
+    } else if (!drawn_) {
+        showMessage(QStringLiteral("系統図を配置できませんでした。") + result.whyNot, true);
     } else if (shown_.pets.empty()) {
-        message_->setText(QStringLiteral("表示するペットがありません。"));
+        showMessage(QStringLiteral("表示するペットがありません。"), false);
+    } else {
+        message_->hide();
+        showList_->hide();
     }
-    message_->setVisible(!drawn_ || shown_.pets.empty());
-    if (PetNodeItem* n = node(currentPet)) {
+    if (PetNodeItem* n = node(doc_.currentPet())) {
         view_->centerOn(n);
     }
+    emit laidOut();
+}
+
+void EvolutionGraphWindow::showMessage(const QString& text, bool offerList) {
+    message_->setText(text);
+    message_->show();
+    showList_->setVisible(offerList && !listMode_->isChecked());
+}
+
+void EvolutionGraphWindow::fillList(const EvolutionGraph& graph) {
+    // An indented tree: each pet under the pets it evolves from, roots being
+    // the pets nothing in the family evolves into (or, in a cycle, its
+    // smallest pet); a pet met again is a leaf that says so.
+    const PetTable& table = doc_.pets();
+    const int currentPet = doc_.currentPet();
+    std::map<int, std::vector<const ShownEdge*>> out;
+    std::map<int, int> incoming;
+    for (const ShownEdge& e : graph.edges) {
+        out[e.from].push_back(&e);
+        if (e.from != e.to && !e.dangling) {
+            ++incoming[e.to];
+        }
+    }
+    list_->setUpdatesEnabled(false);
+    list_->clear();
+    std::set<int> placed;
+    QTreeWidgetItem* currentItem = nullptr;
+    const auto makeItem = [&](int pet, bool missing, bool again, const QString& ways) {
+        auto* item = new QTreeWidgetItem;
+        QString text = QStringLiteral("ペット%1").arg(pet);
+        if (missing) {
+            text += QStringLiteral("（ありません）");
+            item->setForeground(0, QColor(0xd0, 0x10, 0x10));
+        } else {
+            if (again) {
+                text += QStringLiteral("（上に既出）");
+            }
+            item->setIcon(0, QIcon(QPixmap::fromImage(nodePicture(table, pet))));
+            item->setData(0, Qt::UserRole, pet);
+            if (pet == currentPet && !again) {
+                QFont bold = item->font(0);
+                bold.setBold(true);
+                item->setFont(0, bold);
+                currentItem = item;
+            }
+        }
+        item->setText(0, text);
+        item->setText(1, ways);
+        return item;
+    };
+    // Depth first, without recursion: a chain of 500 pets is 500 levels.
+    const auto grow = [&](int root) {
+        auto* top = makeItem(root, false, false, QString());
+        placed.insert(root);
+        list_->addTopLevelItem(top);
+        std::vector<std::pair<QTreeWidgetItem*, int>> todo = {{top, root}};
+        while (!todo.empty()) {
+            const auto [parent, pet] = todo.back();
+            todo.pop_back();
+            const auto found = out.find(pet);
+            if (found == out.end()) {
+                continue;
+            }
+            for (const ShownEdge* e : found->second) {
+                const bool again = !e->dangling && placed.count(e->to) > 0;
+                auto* child =
+                    makeItem(e->to, e->dangling, again, e->labels.join(QStringLiteral("、")));
+                parent->addChild(child);
+                if (!e->dangling && !again) {
+                    placed.insert(e->to);
+                    todo.emplace_back(child, e->to);
+                }
+            }
+        }
+    };
+    for (const int pet : graph.pets) {
+        if (incoming.count(pet) == 0 && placed.count(pet) == 0) {
+            grow(pet);
+        }
+    }
+    for (const int pet : graph.pets) { // cycles with no way in
+        if (placed.count(pet) == 0) {
+            grow(pet);
+        }
+    }
+    list_->expandAll();
+    list_->resizeColumnToContents(0);
+    if (currentItem) {
+        list_->setCurrentItem(currentItem);
+        list_->scrollToItem(currentItem);
+    }
+    list_->setUpdatesEnabled(true);
 }
 
 void EvolutionGraphWindow::markCurrent() {

@@ -1,8 +1,10 @@
 #pragma once
 // 進化の系統図: the current pet's family, or with "ファイル全体" every family
-// of the file, drawn from the document and redrawn as it changes. Modeless
-// (the main window stays usable), at most one open. Clicking a pet makes it
-// the document's current pet.
+// of the file, drawn from the document and redrawn as it changes, or shown as
+// an indented list ("一覧"). Modeless (the main window stays usable), at most
+// one open. Clicking a pet makes it the document's current pet. Graphviz lays
+// the drawing out in a process of its own: the window answers throughout,
+// and a layout no longer wanted is ended.
 
 #include "ui/evolution_graph_scene.h"
 
@@ -18,6 +20,8 @@ class QGraphicsScene;
 class QGraphicsView;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
 
 namespace mokorin {
 class PetDocument;
@@ -40,6 +44,15 @@ class EvolutionGraphWindow : public QWidget {
     QGraphicsScene* scene() const { return scene_; }
     QGraphicsView* view() const { return view_; }
     QCheckBox* wholeFileBox() const { return wholeFile_; }
+    QCheckBox* stonesBox() const { return stones_; }
+    QCheckBox* listBox() const { return listMode_; }
+    QTreeWidget* familyList() const { return list_; }
+    // True while a layout runs; laidOut() follows when it ends.
+    bool isLayingOut() const;
+    // The layout process running now, 0 when none.
+    qint64 layoutProcessId() const;
+    // A layout running longer than this is given up as too large.
+    void setLayoutTimeLimit(int milliseconds);
     QPushButton* saveButton() const { return save_; }
     // The node of a pet (or of a missing target) shown now, if any.
     PetNodeItem* node(int pet) const;
@@ -52,11 +65,16 @@ class EvolutionGraphWindow : public QWidget {
 
   signals:
     void petChosen(int pet);
+    // A layout ended, drawn or not.
+    void laidOut();
 
   private:
     // Lays the graph out again only when what it shows has changed (or
     // `force`); otherwise moves the current-pet mark.
     void refresh(bool force = false);
+    void showLayout(const EvolutionGraph& graph, LayoutResult result);
+    void fillList(const EvolutionGraph& graph);
+    void showMessage(const QString& text, bool offerList);
     void markCurrent();
     void updatePicture(int pet, int slot);
     void choose(int pet);
@@ -65,12 +83,21 @@ class EvolutionGraphWindow : public QWidget {
 
     PetDocument& doc_;
     QCheckBox* wholeFile_ = nullptr;
+    QCheckBox* stones_ = nullptr;
+    QCheckBox* listMode_ = nullptr;
     QPushButton* save_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
     QGraphicsView* view_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QWidget* busy_ = nullptr;
     QLabel* message_ = nullptr;
+    QPushButton* showList_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
-    EvolutionGraph shown_;
+    LayoutRun* run_ = nullptr;
+    EvolutionGraph shown_;  // drawn now
+    EvolutionGraph wanted_; // drawn now, or being laid out
     bool drawn_ = false;
+    bool requested_ = false;
 };
 
 // What the main window's menu calls.

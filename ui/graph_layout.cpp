@@ -1,115 +1,22 @@
 #include "ui/graph_layout.h"
 
-#include <QByteArray>
+#include "io/graph_dot.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QtMath>
-
-#include <gvc.h>
-#include <gvplugin.h>
-
-#if __has_include(<dlfcn.h>)
-#include <dlfcn.h>
-#define MKC_HAVE_DLOPEN 1
-#endif
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numeric>
-#include <string>
 
 namespace mokorin::ui {
 
 namespace {
-
-// Graphviz's C interface takes char* for strings it only reads.
-char* text(const char* s) {
-    return const_cast<char*>(s);
-}
-
-// The dot layout plugin, loaded once by its own file name and handed to each
-// context as a built-in. Graphviz's usual plugin search needs a configuration
-// file that only the package's install script writes; this way no such file
-// is read and no other plugin (fonts, GTK) is loaded.
-gvplugin_library_t* dotLayoutLibrary() {
-#ifdef MKC_HAVE_DLOPEN
-    static gvplugin_library_t* const library = []() -> gvplugin_library_t* {
-        const QByteArray file =
-            QByteArrayLiteral("libgvplugin_dot_layout.so." MKC_GRAPHVIZ_PLUGIN_VERSION);
-        for (const QByteArray& path : {QByteArray(MKC_GRAPHVIZ_PLUGIN_DIR "/") + file, file}) {
-            // Never closed: the plugin's code is in use as long as the program runs.
-            if (void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
-                return static_cast<gvplugin_library_t*>(
-                    dlsym(handle, "gvplugin_dot_layout_LTX_library"));
-            }
-        }
-        return nullptr;
-    }();
-    return library;
-#else
-    return nullptr;
-#endif
-}
-
-struct ContextDeleter {
-    void operator()(GVC_t* context) const { gvFreeContext(context); }
-};
-using Context = std::unique_ptr<GVC_t, ContextDeleter>;
-
-Context makeContext() {
-    if (gvplugin_library_t* dot = dotLayoutLibrary()) {
-        // Graphviz keeps a pointer to this list for the context's life.
-        static lt_symlist_t builtins[] = {{"gvplugin_dot_layout_LTX_library", nullptr},
-                                          {nullptr, nullptr}};
-        builtins[0].address = dot;
-        return Context(gvContextPlugins(builtins, 0));
-    }
-    // Graphviz's own search, through its configuration file.
-    return Context(gvContext());
-}
-
-struct GraphDeleter {
-    void operator()(Agraph_t* graph) const { agclose(graph); }
-};
-
-// Frees the layout's records before the graph goes.
-class LayoutGuard {
-  public:
-    LayoutGuard(GVC_t* context, Agraph_t* graph) : context_(context), graph_(graph) {}
-    LayoutGuard(const LayoutGuard&) = delete;
-    LayoutGuard& operator=(const LayoutGuard&) = delete;
-    ~LayoutGuard() { gvFreeLayout(context_, graph_); }
-
-  private:
-    GVC_t* context_;
-    Agraph_t* graph_;
-};
-
-QString* errorSink = nullptr;
-
-int collectMessage(char* message) {
-    if (errorSink) {
-        *errorSink += QString::fromUtf8(message);
-    }
-    return 0;
-}
-
-// Graphviz reports through a process-wide hook; this routes it to one
-// layout's string for as long as the layout runs.
-class MessageCapture {
-  public:
-    explicit MessageCapture(QString* sink) : previous_(agseterrf(collectMessage)) {
-        errorSink = sink;
-    }
-    MessageCapture(const MessageCapture&) = delete;
-    MessageCapture& operator=(const MessageCapture&) = delete;
-    ~MessageCapture() {
-        errorSink = nullptr;
-        agseterrf(previous_);
-    }
-
-  private:
-    agusererrf previous_;
-};
 
 QByteArray inches(double points) {
     return QByteArray::number(points / 72.0, 'f', 4);
@@ -211,102 +118,273 @@ void arrangeParts(GraphLayout& layout, const std::vector<QSizeF>& nodeSizes,
     layout.bounds = QRectF(0, 0, right, y + rowHeight);
 }
 
+QPointF readPoint(QStringView text) {
+    const qsizetype comma = text.indexOf(u',');
+    return {text.left(comma).toDouble(), text.mid(comma + 1).toDouble()};
+}
+
+// Where the line from `inside` towards `outside` leaves a box of `size`
+// centred on `inside`.
+QPointF boxExit(QPointF inside, QPointF outside, QSizeF size) {
+    const QPointF d = outside - inside;
+    const qreal sx = d.x() == 0 ? 1e9 : size.width() / 2 / std::abs(d.x());
+    const qreal sy = d.y() == 0 ? 1e9 : size.height() / 2 / std::abs(d.y());
+    return inside + d * std::min({sx, sy, 1.0});
+}
+
+constexpr qreal HeadLength = 10;
+
+// A straight arrow from box to box, or a loop beside a box, where Graphviz
+// drew no edges (the force-directed layout of large graphs).
+PlacedEdge straightEdge(QPointF from, QSizeF fromSize, QPointF to, QSizeF toSize, bool loop) {
+    PlacedEdge placed;
+    if (loop) {
+        const QPointF right = from + QPointF(fromSize.width() / 2, 0);
+        const QPointF end = right + QPointF(0, 8);
+        placed.curve.moveTo(right + QPointF(0, -8));
+        placed.curve.cubicTo(right + QPointF(28, -20), right + QPointF(28, 20), end);
+        placed.head = QLineF(end + QPointF(HeadLength, 2), end);
+        placed.labelCentre = right + QPointF(30, 0);
+        return placed;
+    }
+    const QPointF start = boxExit(from, to, fromSize);
+    const QPointF tip = boxExit(to, from, toSize);
+    const QLineF line(start, tip);
+    const qreal length = std::max(line.length(), 1.0);
+    const QPointF end = tip - (tip - start) * (std::min(HeadLength, length / 2) / length);
+    placed.curve.moveTo(start);
+    placed.curve.lineTo(end);
+    placed.head = QLineF(end, tip);
+    placed.labelCentre = line.center();
+    return placed;
+}
+
+QString dotProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("dot"));
+}
+
+const QStringList DotArguments = {QStringLiteral("-Tjson")};
+
 } // namespace
 
-std::optional<GraphLayout> layoutGraph(const std::vector<QSizeF>& nodeSizes,
-                                       const std::vector<LayoutEdge>& edges,
-                                       const LayoutOptions& options, QString* whyNot) {
-    QString messages;
-    const MessageCapture capture(&messages);
-    const Context context = makeContext();
-    if (!context) {
-        if (whyNot) {
-            *whyNot = messages;
+QByteArray layoutDot(const LayoutRequest& request) {
+    const bool labels = routedLayout(static_cast<int>(request.edges.size()));
+    QByteArray dot = "digraph evolution {\n  graph [nodesep=0.3, ranksep=0.35, " +
+                     dotGraphAttributes(static_cast<int>(request.edges.size())).toUtf8() +
+                     "];\n  node [shape=box, fixedsize=true, label=\"\"];\n";
+    for (std::size_t i = 0; i < request.nodeSizes.size(); ++i) {
+        dot += "  " + QByteArray::number(i) + " [width=" + inches(request.nodeSizes[i].width()) +
+               ", height=" + inches(request.nodeSizes[i].height()) + "];\n";
+    }
+    for (const LayoutEdge& e : request.edges) {
+        dot += "  " + QByteArray::number(e.from) + " -> " + QByteArray::number(e.to);
+        if (labels && !e.labelSize.isEmpty()) {
+            dot += " [label=<" + labelBox(e.labelSize) + ">]";
         }
-        return std::nullopt;
+        dot += ";\n";
     }
-    const std::unique_ptr<Agraph_t, GraphDeleter> graph(
-        agopen(text("evolution"), Agdirected, nullptr));
-    Agraph_t* g = graph.get();
+    return dot + "}\n";
+}
 
-    agattr(g, AGRAPH, text("nodesep"), text("0.3"));
-    agattr(g, AGRAPH, text("ranksep"), text("0.35"));
-    agattr(g, AGNODE, text("shape"), text("box"));
-    agattr(g, AGNODE, text("fixedsize"), text("true"));
-    agattr(g, AGNODE, text("label"), text(""));
-    Agsym_t* width = agattr(g, AGNODE, text("width"), text("0.75"));
-    Agsym_t* height = agattr(g, AGNODE, text("height"), text("0.5"));
-    Agsym_t* label = agattr(g, AGEDGE, text("label"), text(""));
-
-    std::vector<Agnode_t*> nodes;
-    nodes.reserve(nodeSizes.size());
-    for (std::size_t i = 0; i < nodeSizes.size(); ++i) {
-        std::string name = std::to_string(i);
-        Agnode_t* n = agnode(g, name.data(), 1);
-        agxset(n, width, inches(nodeSizes[i].width()).data());
-        agxset(n, height, inches(nodeSizes[i].height()).data());
-        nodes.push_back(n);
+LayoutResult readLayout(const LayoutRequest& request, const QByteArray& json) {
+    LayoutResult result;
+    QJsonParseError error{};
+    const QJsonObject graph = QJsonDocument::fromJson(json, &error).object();
+    const QJsonArray objects = graph.value(QLatin1String("objects")).toArray();
+    const std::size_t count = request.nodeSizes.size();
+    if (error.error != QJsonParseError::NoError ||
+        static_cast<std::size_t>(objects.size()) < count) {
+        result.whyNot = QStringLiteral("Graphviz の出力を読めません。");
+        return result;
     }
-    std::vector<Agedge_t*> links;
-    links.reserve(edges.size());
-    for (const LayoutEdge& e : edges) {
-        // No name: parallel edges (a condition and a stone to the same pet)
-        // stay separate.
-        Agedge_t* link = agedge(g, nodes.at(static_cast<std::size_t>(e.from)),
-                                nodes.at(static_cast<std::size_t>(e.to)), nullptr, 1);
-        if (!e.labelSize.isEmpty()) {
-            QByteArray box = labelBox(e.labelSize);
-            char* html = agstrdup_html(g, box.data());
-            agxset(link, label, html);
-            agstrfree(g, html);
-        }
-        links.push_back(link);
+    const QStringList box = graph.value(QLatin1String("bb")).toString().split(u',');
+    if (box.size() != 4) {
+        result.whyNot = QStringLiteral("Graphviz の出力を読めません。");
+        return result;
     }
+    const QPointF low(box[0].toDouble(), box[1].toDouble());
+    const QPointF high(box[2].toDouble(), box[3].toDouble());
+    const auto toScene = [&](QPointF p) { return QPointF(p.x() - low.x(), high.y() - p.y()); };
 
-    if (gvLayout(context.get(), g, "dot") != 0) {
-        if (whyNot) {
-            *whyNot = messages.trimmed();
-        }
-        return std::nullopt;
-    }
-    const LayoutGuard laidOut(context.get(), g);
-
-    const boxf bb = GD_bb(g);
-    const auto toScene = [&bb](pointf p) { return QPointF(p.x - bb.LL.x, bb.UR.y - p.y); };
     GraphLayout layout;
-    layout.bounds = QRectF(0, 0, bb.UR.x - bb.LL.x, bb.UR.y - bb.LL.y);
-    layout.nodeCentres.reserve(nodes.size());
-    for (Agnode_t* n : nodes) {
-        layout.nodeCentres.push_back(toScene(ND_coord(n)));
+    layout.bounds = QRectF(0, 0, high.x() - low.x(), high.y() - low.y());
+    layout.nodeCentres.resize(count);
+    for (const QJsonValue& value : objects) {
+        const QJsonObject node = value.toObject();
+        const auto id = static_cast<std::size_t>(node.value(QLatin1String("_gvid")).toInt());
+        if (id < count) {
+            layout.nodeCentres[id] =
+                toScene(readPoint(node.value(QLatin1String("pos")).toString()));
+        }
     }
-    layout.edges.reserve(links.size());
-    for (Agedge_t* link : links) {
-        PlacedEdge placed;
-        if (const splines* spl = ED_spl(link)) {
-            for (int b = 0; b < spl->size; ++b) {
-                const bezier& curve = spl->list[b];
-                if (curve.size == 0) {
-                    continue;
-                }
-                placed.curve.moveTo(toScene(curve.list[0]));
-                for (int i = 1; i + 2 < curve.size; i += 3) {
-                    placed.curve.cubicTo(toScene(curve.list[i]), toScene(curve.list[i + 1]),
-                                         toScene(curve.list[i + 2]));
-                }
-                if (curve.eflag) {
-                    placed.head = QLineF(toScene(curve.list[curve.size - 1]), toScene(curve.ep));
-                }
+    layout.edges.resize(request.edges.size());
+    std::vector<bool> placed(request.edges.size(), false);
+    for (const QJsonValue& value : graph.value(QLatin1String("edges")).toArray()) {
+        const QJsonObject edge = value.toObject();
+        const auto id = static_cast<std::size_t>(edge.value(QLatin1String("_gvid")).toInt());
+        const QString pos = edge.value(QLatin1String("pos")).toString();
+        if (id >= request.edges.size() || pos.isEmpty()) {
+            continue;
+        }
+        std::optional<QPointF> tip;
+        std::vector<QPointF> points;
+        for (const QString& token : pos.split(u' ', Qt::SkipEmptyParts)) {
+            if (token.startsWith(QLatin1String("e,"))) {
+                tip = toScene(readPoint(QStringView(token).mid(2)));
+            } else if (!token.startsWith(QLatin1String("s,"))) {
+                points.push_back(toScene(readPoint(token)));
             }
         }
-        if (const textlabel_t* l = ED_label(link)) {
-            placed.labelCentre = toScene(l->pos);
+        if (points.empty()) {
+            continue;
         }
-        layout.edges.push_back(placed);
+        PlacedEdge& out = layout.edges[id];
+        out.curve.moveTo(points[0]);
+        for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
+            out.curve.cubicTo(points[i], points[i + 1], points[i + 2]);
+        }
+        if (tip) {
+            out.head = QLineF(points.back(), *tip);
+        }
+        const QString lp = edge.value(QLatin1String("lp")).toString();
+        out.labelCentre = lp.isEmpty() ? out.curve.pointAtPercent(0.5) : toScene(readPoint(lp));
+        placed[id] = true;
     }
-    if (options.packParts) {
-        arrangeParts(layout, nodeSizes, edges);
+    for (std::size_t i = 0; i < request.edges.size(); ++i) {
+        if (!placed[i]) {
+            const LayoutEdge& e = request.edges[i];
+            const auto from = static_cast<std::size_t>(e.from);
+            const auto to = static_cast<std::size_t>(e.to);
+            layout.edges[i] =
+                straightEdge(layout.nodeCentres[from], request.nodeSizes[from],
+                             layout.nodeCentres[to], request.nodeSizes[to], e.from == e.to);
+        }
     }
-    return layout;
+    if (!placed.empty() && !layeredLayout(static_cast<int>(request.edges.size()))) {
+        // Loops and straight arrows may reach past Graphviz's box.
+        for (const PlacedEdge& e : layout.edges) {
+            layout.bounds |= e.curve.boundingRect().adjusted(-4, -4, 4, 4);
+        }
+    }
+    if (request.options.packParts) {
+        arrangeParts(layout, request.nodeSizes, request.edges);
+    }
+    result.layout = std::move(layout);
+    return result;
+}
+
+LayoutResult layoutGraph(const LayoutRequest& request, int timeLimitMs) {
+    LayoutResult result;
+    const QString program = dotProgram();
+    if (program.isEmpty()) {
+        result.whyNot = QStringLiteral("Graphviz の dot が見つかりません。");
+        return result;
+    }
+    QProcess process;
+    process.start(program, DotArguments);
+    process.write(layoutDot(request));
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.tooLarge = true;
+        return result;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        result.whyNot = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        return result;
+    }
+    return readLayout(request, process.readAllStandardOutput());
+}
+
+LayoutRun::LayoutRun(QObject* parent) : QObject(parent) {}
+
+LayoutRun::~LayoutRun() {
+    cancel();
+}
+
+qint64 LayoutRun::processId() const {
+    return process_ ? process_->processId() : 0;
+}
+
+void LayoutRun::cancel() {
+    if (!process_) {
+        return;
+    }
+    QProcess* process = std::exchange(process_, nullptr);
+    process->disconnect(this);
+    limit_->stop();
+    // Killed at once; reaped whenever the system reports it, off this call.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
+    process->setParent(nullptr);
+    done_ = nullptr;
+}
+
+void LayoutRun::start(LayoutRequest request, std::function<void(LayoutResult)> done) {
+    cancel();
+    request_ = std::move(request);
+    done_ = std::move(done);
+    const QString program = dotProgram();
+    if (program.isEmpty()) {
+        LayoutResult result;
+        result.whyNot = QStringLiteral("Graphviz の dot が見つかりません。");
+        QTimer::singleShot(0, this, [this, result] { finish(result); });
+        return;
+    }
+    if (!limit_) {
+        limit_ = new QTimer(this);
+        limit_->setSingleShot(true);
+        connect(limit_, &QTimer::timeout, this, [this] {
+            LayoutResult result;
+            result.tooLarge = true;
+            auto report = std::move(done_);
+            cancel();
+            if (report) {
+                report(result);
+            }
+        });
+    }
+    process_ = new QProcess(this);
+    QProcess* process = process_;
+    connect(process, &QProcess::finished, this,
+            [this, process](int code, QProcess::ExitStatus how) {
+                if (process != process_) {
+                    return;
+                }
+                LayoutResult result;
+                if (how != QProcess::NormalExit || code != 0) {
+                    result.whyNot = QString::fromUtf8(process->readAllStandardError()).trimmed();
+                } else {
+                    result = readLayout(request_, process->readAllStandardOutput());
+                }
+                finish(std::move(result));
+            });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
+        if (process != process_ || e != QProcess::FailedToStart) {
+            return;
+        }
+        LayoutResult result;
+        result.whyNot = process->errorString();
+        finish(std::move(result));
+    });
+    process->start(program, DotArguments);
+    process->write(layoutDot(request_));
+    process->closeWriteChannel();
+    limit_->start(timeLimitMs_);
+}
+
+void LayoutRun::finish(LayoutResult result) {
+    if (limit_) {
+        limit_->stop();
+    }
+    if (process_) {
+        process_->deleteLater();
+        process_ = nullptr;
+    }
+    if (auto done = std::exchange(done_, nullptr)) {
+        done(std::move(result));
+    }
 }
 
 } // namespace mokorin::ui

@@ -1,17 +1,25 @@
 #pragma once
-// A layered drawing of a directed graph by Graphviz's "dot". Everything is in
-// scene pixels with y growing downward; Graphviz's own points are used as
-// pixels, so a box of 40 x 40 stays 40 x 40.
+// A drawing of a directed graph by Graphviz's "dot" program, run as a child
+// process that can be ended at any moment: a layout never holds up the
+// interface, and one that is no longer wanted stops using the processor at
+// once. Everything is in scene pixels with y growing downward; Graphviz's own
+// points are used as pixels, so a box of 40 x 40 stays 40 x 40.
 
+#include <QByteArray>
 #include <QLineF>
+#include <QObject>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QProcess;
+class QTimer;
 
 namespace mokorin::ui {
 
@@ -23,8 +31,8 @@ struct LayoutEdge {
 
 struct PlacedEdge {
     QPainterPath curve;
-    // From the end of the curve to the tip of the arrowhead; null when
-    // Graphviz gave the edge no head.
+    // From the end of the curve to the tip of the arrowhead; null when the
+    // edge has no head.
     QLineF head;
     QPointF labelCentre;
 };
@@ -41,11 +49,52 @@ struct LayoutOptions {
     bool packParts = false;
 };
 
-// Nothing when Graphviz could not lay the graph out; `whyNot` then gets
-// Graphviz's own message.
-std::optional<GraphLayout> layoutGraph(const std::vector<QSizeF>& nodeSizes,
-                                       const std::vector<LayoutEdge>& edges,
-                                       const LayoutOptions& options = {},
-                                       QString* whyNot = nullptr);
+struct LayoutRequest {
+    std::vector<QSizeF> nodeSizes;
+    std::vector<LayoutEdge> edges;
+    LayoutOptions options;
+};
+
+struct LayoutResult {
+    std::optional<GraphLayout> layout;
+    QString whyNot;        // Graphviz's own words, when it gave none
+    bool tooLarge = false; // the time limit passed
+};
+
+// The DOT text Graphviz is given. Graphs of many edges are laid out without
+// their labels (io/graph_dot.h); a label is then put at its arrow's middle.
+QByteArray layoutDot(const LayoutRequest& request);
+// Reads `dot -Tjson` output back into a layout of `request`.
+LayoutResult readLayout(const LayoutRequest& request, const QByteArray& json);
+
+// Lays out and waits for it, up to `timeLimitMs`.
+LayoutResult layoutGraph(const LayoutRequest& request, int timeLimitMs = 30000);
+
+// One layout at a time, in a child process. Starting another, cancel() or
+// destroying the run ends the one running; its result never arrives.
+class LayoutRun : public QObject {
+    Q_OBJECT
+  public:
+    explicit LayoutRun(QObject* parent = nullptr);
+    ~LayoutRun() override;
+
+    // A layout running longer than this is given up as too large.
+    void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    // `done` runs on this thread once the layout is ready or has failed.
+    void start(LayoutRequest request, std::function<void(LayoutResult)> done);
+    void cancel();
+    bool isRunning() const { return process_ != nullptr; }
+    // The running child's process id, 0 when none runs.
+    qint64 processId() const;
+
+  private:
+    void finish(LayoutResult result);
+
+    QProcess* process_ = nullptr;
+    QTimer* limit_ = nullptr;
+    LayoutRequest request_;
+    std::function<void(LayoutResult)> done_;
+    int timeLimitMs_ = 8000;
+};
 
 } // namespace mokorin::ui

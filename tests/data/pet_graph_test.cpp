@@ -76,3 +76,23 @@ TEST(PetGraph, FamiliesFollowEdgesBothWaysAndOnward) {
     EXPECT_EQ(evolvesInto(*t, 1), std::vector<int>{3});
     EXPECT_EQ(evolvesInto(*t, 5), std::vector<int>{5});
 }
+
+TEST(PetGraph, LeavingStonesOutGathersFamiliesByConditionsAlone) {
+    // The start-up stones lead every pet to pet 1: with them, one family.
+    auto t = makeStartupTable();
+    t->PetCount = 6;
+    t->setParamWord(2, condField(0, Cond::ShinkaPet), 3);
+    t->setParamWord(4, condField(1, Cond::ShinkaPet), 5);
+    t->setParamWord(5, condField(0, Cond::ShinkaPet), 4);
+    EXPECT_EQ(familyOf(*t, 1), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(familyOf(*t, 1, Stones::Left), (std::vector<int>{1}));
+    EXPECT_EQ(familyOf(*t, 3, Stones::Left), (std::vector<int>{2, 3}));
+    EXPECT_EQ(families(*t, Stones::Left),
+              (std::vector<std::vector<int>>{{1}, {2, 3}, {4, 5}, {6}}));
+    const std::vector<EvolutionEdge> edges = evolutionEdges(*t, Stones::Left);
+    ASSERT_EQ(edges.size(), 3u);
+    for (const EvolutionEdge& e : edges) {
+        EXPECT_EQ(e.kind, EdgeKind::Condition);
+        EXPECT_EQ(e.inCycle, e.from != 2) << e.from << " → " << e.to;
+    }
+}

@@ -9,8 +9,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -29,6 +32,47 @@ std::unique_ptr<PetTable> cleanTable(int count) {
 
 QString text(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
+}
+
+// Condition `entry` of `pet` asks "知能50以上・体重10〜40".
+void askWisdomAndWeight(PetTable& t, int pet, int entry) {
+    t.setParamByte(pet, condField(entry, Cond::CondFlags), 0xFC); // "at least", "between"
+    t.setParamByte(pet, condField(entry, Cond::OnakaMax), 255);
+    t.setParamByte(pet, condField(entry, Cond::Chinou), 50);
+    t.setParamByte(pet, condField(entry, Cond::WeightMin), 10);
+    t.setParamByte(pet, condField(entry, Cond::WeightMax), 40);
+}
+
+using Pair = std::pair<int, int>;
+
+// The (from, to) of each edge of a DOT graph, in the order written.
+std::vector<Pair> dotEdges(const QString& dot) {
+    static const QRegularExpression edge(QStringLiteral("^    (\\d+) -> (\\d+) \\["),
+                                         QRegularExpression::MultilineOption);
+    std::vector<Pair> pairs;
+    for (auto it = edge.globalMatch(dot); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        pairs.emplace_back(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return pairs;
+}
+
+// Five hundred pets, each with three evolutions and three life stones, many
+// of them to the same pet; `pairs` gets every distinct (from, to).
+std::unique_ptr<PetTable> fiveHundredPets(std::set<Pair>& pairs) {
+    constexpr int Count = 500;
+    auto t = cleanTable(Count);
+    for (int p = 1; p <= Count; ++p) {
+        const int conditions[] = {p % Count + 1, p * 7 % Count + 1, p * 13 % Count + 1};
+        const int stones[] = {p % Count + 1, p * 3 % Count + 1, 1};
+        for (int k = 0; k < 3; ++k) {
+            t->setParamWord(p, condField(k, Cond::ShinkaPet), conditions[k]);
+            t->setParamWord(p, lsShinkaField(k), stones[k]);
+            pairs.insert({p, conditions[k]});
+            pairs.insert({p, stones[k]});
+        }
+    }
+    return t;
 }
 
 } // namespace
@@ -229,11 +273,7 @@ TEST_F(MkcTool, GraphIsDotWithCyclesAndMissingTargetsInRed) {
     }
     // 1 ⇄ 2 (a cycle), 2 → 9 by stone 4 (no such pet), 3 → 5 once.
     t->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
-    t->setParamByte(1, condField(0, Cond::CondFlags), 0xFC); // every test "at least", "between"
-    t->setParamByte(1, condField(0, Cond::OnakaMax), 255);
-    t->setParamByte(1, condField(0, Cond::Chinou), 50);
-    t->setParamByte(1, condField(0, Cond::WeightMin), 10);
-    t->setParamByte(1, condField(0, Cond::WeightMax), 40);
+    askWisdomAndWeight(*t, 1, 0);
     t->setParamWord(2, condField(2, Cond::ShinkaPet), 1);
     t->setParamWord(2, lsUseField(1), 4);
     t->setParamWord(2, lsShinkaField(1), 9);
@@ -253,12 +293,15 @@ TEST_F(MkcTool, GraphIsDotWithCyclesAndMissingTargetsInRed) {
              "    9 [label=\"9\", color=red, fontcolor=red, style=dashed];",
              "    1 -> 2 [label=\"知能50以上・体重10〜40\", color=red, fontcolor=red];",
              "    2 -> 9 [label=\"ストーン4\", color=red, fontcolor=red, style=dashed];",
-             "    3 -> 5 [label=\"ストーン1\"];",
+             "    3 -> 5 [label=\"ストーン1\", style=dashed];",
          }) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n"
                                                              << all.out.toStdString();
     }
     EXPECT_EQ(dot.count(QStringLiteral("->")), 4);
+    // A small graph keeps the layered layout.
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("    graph ["))) << all.out.toStdString();
+    EXPECT_FALSE(dot.contains(QStringLiteral("sfdp")));
 
     const ToolResult family = runTool(
         {QStringLiteral("graph"), path("pets.MKC"), QStringLiteral("--pet"), QStringLiteral("5")});
@@ -274,4 +317,97 @@ TEST_F(MkcTool, GraphIsDotWithCyclesAndMissingTargetsInRed) {
         EXPECT_EQ(r.exitCode, 2) << pet;
         EXPECT_TRUE(r.out.isEmpty()) << pet;
     }
+}
+
+TEST_F(MkcTool, GraphDrawsOneEdgePerPairAndCanLeaveStonesOut) {
+    // Every start-up stone (stone 1) leads to pet 1: with stones, one family.
+    auto t = cleanTable(6);
+    t->setParamWord(2, condField(0, Cond::ShinkaPet), 1);
+    askWisdomAndWeight(*t, 2, 0);
+    t->setParamWord(2, lsUseField(0), 5);
+    t->setParamWord(2, lsShinkaField(1), 0);
+    t->setParamWord(2, lsShinkaField(2), 0);
+    t->setParamWord(4, condField(0, Cond::ShinkaPet), 5);
+    t->setParamWord(5, condField(1, Cond::ShinkaPet), 6);
+    writeFile(path("pets.MKC"), encode(*t));
+    const auto graph = [&](QStringList options) {
+        options.prepend(path("pets.MKC"));
+        options.prepend(QStringLiteral("graph"));
+        const ToolResult r = runTool(options);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return text(r.out);
+    };
+    const auto nodes = [](const QString& dot) {
+        return dot.count(QRegularExpression(QStringLiteral("\\n    \\d+ \\[label=")));
+    };
+    const QString noStones = QStringLiteral("--no-stones");
+    const QString pet = QStringLiteral("--pet");
+
+    const QString all = graph({});
+    const QStringList lines = all.split(u'\n');
+    for (const char* line : {
+             "    1 -> 1 [label=\"ストーン1\\nストーン1\\nストーン1\", color=red, fontcolor=red, "
+             "style=dashed];",
+             "    2 -> 1 [label=\"知能50以上・体重10〜40\\nストーン5\"];",
+             "    3 -> 1 [label=\"ストーン1\\nストーン1\\nストーン1\", style=dashed];",
+         }) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << all.toStdString();
+    }
+    EXPECT_EQ(dotEdges(all),
+              (std::vector<Pair>{{1, 1}, {2, 1}, {3, 1}, {4, 5}, {4, 1}, {5, 6}, {5, 1}, {6, 1}}))
+        << all.toStdString();
+
+    const QString bare = graph({noStones});
+    EXPECT_FALSE(bare.contains(QStringLiteral("ストーン"))) << bare.toStdString();
+    EXPECT_EQ(dotEdges(bare), (std::vector<Pair>{{2, 1}, {4, 5}, {5, 6}})) << bare.toStdString();
+    EXPECT_TRUE(bare.split(u'\n').contains(
+        QStringLiteral("    2 -> 1 [label=\"知能50以上・体重10〜40\"];")))
+        << bare.toStdString();
+    EXPECT_EQ(nodes(bare), 6);
+
+    // Pet 1's family: every pet by its stones, pet 2 alone by a condition.
+    EXPECT_EQ(nodes(graph({pet, QStringLiteral("1")})), 6);
+    const QString family = graph({pet, QStringLiteral("1"), noStones});
+    EXPECT_EQ(nodes(family), 2) << family.toStdString();
+    EXPECT_EQ(dotEdges(family), (std::vector<Pair>{{2, 1}})) << family.toStdString();
+    EXPECT_EQ(graph({noStones, pet, QStringLiteral("1")}), family);
+}
+
+TEST_F(MkcTool, GraphOfFiveHundredPetsHasAnEdgePerPairAndAForceLayout) {
+    std::set<Pair> pairs;
+    writeFile(path("pets.MKC"), encode(*fiveHundredPets(pairs)));
+    const ToolResult r = runTool({QStringLiteral("graph"), path("pets.MKC")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString dot = text(r.out);
+    const std::vector<Pair> edges = dotEdges(dot);
+    EXPECT_EQ(edges.size(), pairs.size());
+    EXPECT_EQ(std::set<Pair>(edges.begin(), edges.end()), pairs);
+    const QString graphLine = dot.section(u'\n', 1, 1);
+    EXPECT_TRUE(graphLine.startsWith(QStringLiteral("    graph ["))) << graphLine.toStdString();
+    EXPECT_TRUE(graphLine.contains(QStringLiteral("layout=sfdp"))) << graphLine.toStdString();
+}
+
+TEST_F(MkcTool, GraphOfFiveHundredPetsRendersWithGraphviz) {
+    const QString dotProgram = QStandardPaths::findExecutable(QStringLiteral("dot"));
+    if (dotProgram.isEmpty()) {
+        GTEST_SKIP() << "Graphviz (dot) is not installed";
+    }
+    std::set<Pair> pairs;
+    writeFile(path("pets.MKC"), encode(*fiveHundredPets(pairs)));
+    const ToolResult graph = runTool({QStringLiteral("graph"), path("pets.MKC")});
+    ASSERT_EQ(graph.exitCode, 0) << graph.err.toStdString();
+
+    QProcess render;
+    render.start(dotProgram, {QStringLiteral("-Tsvg")});
+    ASSERT_TRUE(render.waitForStarted()) << render.errorString().toStdString();
+    render.write(graph.out);
+    render.closeWriteChannel();
+    const bool finished = render.waitForFinished(30000);
+    if (!finished) {
+        render.kill();
+        render.waitForFinished();
+    }
+    ASSERT_TRUE(finished) << "dot -Tsvg did not finish";
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    EXPECT_TRUE(render.readAllStandardOutput().contains("<svg"));
 }

@@ -60,6 +60,15 @@ std::unique_ptr<PetTable> smallTable() {
     return t;
 }
 
+// Layouts run in a process of their own: what a test looks at is drawn once
+// the window says so.
+void waitForLayout(EvolutionGraphWindow* window) {
+    if (window->isLayingOut()) {
+        QSignalSpy laidOut(window, &EvolutionGraphWindow::laidOut);
+        ASSERT_TRUE(laidOut.wait(30000));
+    }
+}
+
 bool isRed(const QColor& c) {
     return c.red() > 150 && c.green() < 80 && c.blue() < 80;
 }
@@ -72,9 +81,11 @@ class EvolutionGraphTest : public ::testing::Test {
         window = std::make_unique<EvolutionGraphWindow>(doc);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        waitForLayout(window.get());
     }
 
     std::vector<int> nodes(bool missing) const {
+        waitForLayout(window.get());
         std::vector<int> found;
         for (QGraphicsItem* item : window->scene()->items()) {
             if (auto* n = qgraphicsitem_cast<PetNodeItem*>(item); n && n->missing() == missing) {
@@ -87,6 +98,7 @@ class EvolutionGraphTest : public ::testing::Test {
     std::vector<int> petNodes() const { return nodes(false); }
 
     std::vector<const EdgeItem*> edges() const {
+        waitForLayout(window.get());
         std::vector<const EdgeItem*> found;
         for (QGraphicsItem* item : window->scene()->items()) {
             if (auto* e = qgraphicsitem_cast<EdgeItem*>(item)) {
@@ -141,6 +153,7 @@ class EvolutionGraphTest : public ::testing::Test {
     }
 
     void click(int pet) {
+        waitForLayout(window.get());
         PetNodeItem* n = window->node(pet);
         ASSERT_TRUE(n);
         QGraphicsView* view = window->view();
@@ -239,6 +252,7 @@ TEST_F(EvolutionGraphTest, FollowsTheDocument) {
 
     // A stone's number is its label.
     doc.setParamWord(1, lsUseField(0), 12, QStringLiteral("使用ライフストーン番号"));
+    waitForLayout(window.get());
     EXPECT_EQ(window->shown().edges[1].labels.last(), QStringLiteral("ストーン12"));
 
     // An edit that changes nothing drawn keeps the drawing; a new front frame
@@ -274,6 +288,7 @@ TEST_F(EvolutionGraphTest, FollowsTheDocument) {
     putFrame(other->PetImage[5], 0, f);
     other->CurPet = 6;
     doc.replaceTable(*other, std::string());
+    waitForLayout(window.get());
     EXPECT_EQ(window->node(5)->picture(), nodePicture(*other, 5));
 }
 
@@ -341,6 +356,7 @@ TEST(EvolutionGraphWindowSingle, OneModelessWindowAtATime) {
     EXPECT_TRUE(w->isWindow());
     EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(w->isVisible());
+    waitForLayout(w);
     // A new document's pets all evolve into pet 1 by stone No.1.
     EXPECT_EQ(w->shown().pets, (std::vector<int>{1}));
 
@@ -352,9 +368,14 @@ TEST(EvolutionGraphWindowSingle, OneModelessWindowAtATime) {
 
 // Three boxes in a line with two labels and an edge skipping a rank.
 std::optional<GraphLayout> smallLayout(QString* whyNot) {
-    return layoutGraph({QSizeF(40, 30), QSizeF(60, 20), QSizeF(40, 30)},
-                       {{0, 1, QSizeF(50, 12)}, {1, 2, QSizeF()}, {0, 2, QSizeF(30, 12)}}, {},
-                       whyNot);
+    LayoutResult result =
+        layoutGraph({{QSizeF(40, 30), QSizeF(60, 20), QSizeF(40, 30)},
+                     {{0, 1, QSizeF(50, 12)}, {1, 2, QSizeF()}, {0, 2, QSizeF(30, 12)}},
+                     {}});
+    if (whyNot) {
+        *whyNot = result.whyNot;
+    }
+    return result.layout;
 }
 
 TEST(GraphLayout, PlacesRanksArrowsAndLabels) {
@@ -382,18 +403,4 @@ TEST(GraphLayout, PlacesRanksArrowsAndLabels) {
     const QPointF label = layout->edges[0].labelCentre;
     EXPECT_GT(label.y(), c[0].y());
     EXPECT_LT(label.y(), c[1].y());
-}
-
-// Graphviz's plugin configuration, which only its package's install script
-// writes, is not needed: with an empty plugin folder the layout still works.
-// In a process of its own, since Graphviz looks the folder up only once.
-TEST(GraphLayout, NeedsNoGraphvizConfiguration) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            QTemporaryDir empty;
-            qputenv("GVBINDIR", empty.path().toLocal8Bit());
-            std::exit(empty.isValid() && smallLayout(nullptr) ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }

@@ -14,6 +14,7 @@
 #include "io/chara_file_io.h"
 #include "io/evolution_text.h"
 #include "io/file_io.h"
+#include "io/graph_dot.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -172,40 +173,46 @@ QString dotString(const QString& text) {
 }
 
 // The evolution graph of `pets` (sorted) in DOT: a node per pet, an edge per
-// evolution of theirs, red where an edge is on a cycle or leads to no pet.
-QString dotText(const PetTable& table, const std::vector<int>& pets) {
+// pair of pets labelled with each way it evolves, as the graph window draws
+// it. Red where an edge is on a cycle or leads to no pet; dashed where it
+// leads to no pet or takes a life stone only.
+QString dotText(const PetTable& table, const std::vector<int>& pets, Stones stones) {
     constexpr auto Red = QLatin1StringView(", color=red, fontcolor=red");
-    QString out = QStringLiteral("digraph pets {\n    node [shape=circle];\n");
+    std::vector<EvolutionEdge> edges = evolutionEdges(table, stones);
+    std::erase_if(
+        edges, [&](const EvolutionEdge& e) { return !std::ranges::binary_search(pets, e.from); });
+    const std::vector<EvolutionArrow> arrows = evolutionArrows(edges);
+    QString out = QStringLiteral("digraph pets {\n    graph [%1];\n    node [shape=circle];\n")
+                      .arg(dotGraphAttributes(static_cast<int>(arrows.size())));
     for (const int pet : pets) {
         out += QStringLiteral("    %1 [label=\"%1\"];\n").arg(pet);
     }
     std::vector<int> missing;
-    QString edges;
-    for (const EvolutionEdge& e : evolutionEdges(table)) {
-        if (!std::ranges::binary_search(pets, e.from)) {
-            continue;
+    QString lines;
+    for (const EvolutionArrow& a : arrows) {
+        if (a.dangling) {
+            missing.push_back(a.to);
         }
-        if (e.dangling) {
-            missing.push_back(e.to);
-        }
-        edges += QStringLiteral("    %1 -> %2 [label=%3%4%5];\n")
-                     .arg(e.from)
-                     .arg(e.to)
-                     .arg(dotString(edgeLabel(table, e)),
-                          e.dangling || e.inCycle ? QString(Red) : QString(),
-                          e.dangling ? QStringLiteral(", style=dashed") : QString());
+        // DOT breaks a label at the escape, not at a raw newline.
+        const QString label = dotString(arrowLabel(table, a)).replace(u'\n', QStringLiteral("\\n"));
+        lines +=
+            QStringLiteral("    %1 -> %2 [label=%3%4%5];\n")
+                .arg(a.from)
+                .arg(a.to)
+                .arg(label, a.dangling || a.inCycle ? QString(Red) : QString(),
+                     a.dangling || a.stonesOnly() ? QStringLiteral(", style=dashed") : QString());
     }
     std::ranges::sort(missing);
     missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
     for (const int pet : missing) {
         out += QStringLiteral("    %1 [label=\"%1\"%2, style=dashed];\n").arg(pet).arg(Red);
     }
-    return out + edges + QStringLiteral("}\n");
+    return out + lines + QStringLiteral("}\n");
 }
 
 } // namespace
 
-int runGraph(const QString& path, const std::optional<QString>& petText) {
+int runGraph(const QString& path, const std::optional<QString>& petText, Stones stones) {
     auto table = makeStartupTable();
     if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
         return failRead(path, loaded.error());
@@ -218,13 +225,13 @@ int runGraph(const QString& path, const std::optional<QString>& petText) {
                                   .arg(table->PetCount)
                                   .arg(*petText));
         }
-        pets = familyOf(*table, *pet);
+        pets = familyOf(*table, *pet, stones);
     } else {
         for (int p = 1; p <= table->PetCount; ++p) {
             pets.push_back(p);
         }
     }
-    if (!writeStdout(dotText(*table, pets))) {
+    if (!writeStdout(dotText(*table, pets, stones))) {
         return fail(QStringLiteral("標準出力に書き込めません。"));
     }
     return Success;

@@ -4,6 +4,7 @@
 
 #include "data/field_map.h"
 #include "data/pet_check.h"
+#include "data/pet_graph.h"
 #include "data/result.h"
 
 #include <QString>
@@ -22,7 +23,9 @@ int runDump(const QString& path);
 int runBuild(const QString& jsonPath, const QString& outPath);
 int runCheck(const QString& path, bool json);
 int runDiff(const QString& pathA, const QString& pathB);
-int runGraph(const QString& path, const std::optional<QString>& pet);
+// Without stones, life-stone evolutions are neither drawn nor followed to
+// gather the family of `pet`.
+int runGraph(const QString& path, const std::optional<QString>& pet, Stones stones);
 
 // These draw frames and need a QGuiApplication.
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,

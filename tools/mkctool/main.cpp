@@ -48,7 +48,7 @@ struct Command {
 // Options that take a value.
 constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first", "pet"};
 // Options that are given or not.
-constexpr const char* FlagOptions[] = {"json"};
+constexpr const char* FlagOptions[] = {"json", "no-stones"};
 
 // The command word as the parser will find it: the first argument that is
 // neither an option nor an option's value. Read from argv because the kind
@@ -123,6 +123,7 @@ int main(int argc, char* argv[]) {
     const QString first = QStringLiteral("first");
     const QString json = QStringLiteral("json");
     const QString pet = QStringLiteral("pet");
+    const QString noStones = QStringLiteral("no-stones");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -153,9 +154,13 @@ int main(int argc, char* argv[]) {
          [](const QStringList& a, const auto&) { return runDiff(a[0], a[1]); }},
         {QStringLiteral("graph"),
          {QStringLiteral("FILE")},
-         {pet},
+         {pet, noStones},
          false,
-         [](const QStringList& a, const OptionValues& o) { return runGraph(a[0], o["pet"]); }},
+         [](const QStringList& a, const OptionValues& o) {
+             return runGraph(a[0], o["pet"],
+                             o["no-stones"].has_value() ? mokorin::Stones::Left
+                                                        : mokorin::Stones::Included);
+         }},
         {QStringLiteral("frame-import"),
          {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
           QStringLiteral("PICTURE")},
