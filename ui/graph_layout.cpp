@@ -314,10 +314,11 @@ void LayoutRun::cancel() {
     QProcess* process = std::exchange(process_, nullptr);
     process->disconnect(this);
     limit_->stop();
-    // Killed at once; reaped whenever the system reports it, off this call.
+    // Killed at once, and reaped when the system reports it rather than
+    // waited for here; one still unreaped when the run goes is reaped by
+    // its destructor, which after a kill takes no time.
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->kill();
-    process->setParent(nullptr);
     done_ = nullptr;
 }
 

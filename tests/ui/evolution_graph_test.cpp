@@ -11,16 +11,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -403,4 +407,168 @@ TEST(GraphLayout, PlacesRanksArrowsAndLabels) {
     const QPointF label = layout->edges[0].labelCentre;
     EXPECT_GT(label.y(), c[0].y());
     EXPECT_LT(label.y(), c[1].y());
+}
+
+namespace {
+
+// `count` pets in one cycle (n evolves into n + 1, the last into the first)
+// whose life stones keep their start-up defaults: every pet also reaches
+// pet 1 by three stones.
+std::unique_ptr<PetTable> cycleWithStones(int count) {
+    auto t = makeStartupTable();
+    t->PetCount = static_cast<std::int16_t>(count);
+    for (int p = 1; p <= count; ++p) {
+        t->setParamWord(p, condField(0, Cond::ShinkaPet),
+                        static_cast<std::uint16_t>(p % count + 1));
+    }
+    return t;
+}
+
+// The longest time the event loop went without serving a 5 ms timer until
+// `done` holds (or 60 s pass).
+qint64 longestStall(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start();
+    while (!done() && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return std::max(longest, clock.elapsed() - last);
+}
+
+bool processGone(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray line = status.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z"; // ended, not yet reaped
+}
+
+} // namespace
+
+TEST(EvolutionGraphLarge, LaysOutAThreeHundredPetCycleWithoutStallingTheWindow) {
+    PetDocument doc;
+    doc.replaceTable(*cycleWithStones(300), {});
+    QElapsedTimer opening;
+    opening.start();
+    auto window = std::make_unique<EvolutionGraphWindow>(doc);
+    window->show();
+    const qint64 opened = opening.elapsed();
+    EXPECT_TRUE(window->isLayingOut());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("busyLayout"))->isVisible());
+    const qint64 stall = longestStall([&] { return !window->isLayingOut(); });
+    std::printf("opened in %lld ms; longest stall during the layout %lld ms\n",
+                static_cast<long long>(opened), static_cast<long long>(stall));
+    EXPECT_FALSE(window->isLayingOut()) << "laid out within a minute";
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("busyLayout"))->isVisible());
+    EXPECT_EQ(window->shown().pets.size(), 300u);
+    EXPECT_NE(window->node(300), nullptr);
+    // Sanitizers slow the window's own work several times over; the goal
+    // of 100 ms is the benchmark's, on an optimised build.
+    EXPECT_LE(stall, 1000);
+}
+
+TEST(EvolutionGraphLarge, ANewPetOrClosingEndsTheLayoutUnderWay) {
+    // Pets 1..299 in a cycle with their stones; pet 300 alone.
+    auto t = cycleWithStones(299);
+    t->PetCount = 300;
+    for (int k = 0; k < LifeStoneSlots; ++k) {
+        t->setParamWord(300, lsShinkaField(k), 0);
+    }
+    PetDocument doc;
+    doc.replaceTable(*t, {});
+    const auto waitGone = [](qint64 pid) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!processGone(pid) && clock.elapsed() < 200) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return processGone(pid);
+    };
+
+    auto window = std::make_unique<EvolutionGraphWindow>(doc);
+    window->show();
+    ASSERT_TRUE(window->isLayingOut());
+    const qint64 first = window->layoutProcessId();
+    ASSERT_GT(first, 0);
+    doc.setCurrentPet(300);
+    EXPECT_TRUE(waitGone(first)) << "the old layout still runs after 200 ms";
+    waitForLayout(window.get());
+    EXPECT_EQ(window->shown().pets, std::vector<int>{300});
+    EXPECT_NE(window->node(300), nullptr);
+    EXPECT_EQ(window->node(1), nullptr);
+
+    doc.setCurrentPet(1);
+    ASSERT_TRUE(window->isLayingOut());
+    const qint64 second = window->layoutProcessId();
+    window.reset();
+    EXPECT_TRUE(waitGone(second)) << "a closed window's layout still runs after 200 ms";
+}
+
+TEST(EvolutionGraphLarge, TooLongALayoutSaysSoAndOffersTheList) {
+    PetDocument doc;
+    doc.replaceTable(*cycleWithStones(300), {});
+    EvolutionGraphWindow window(doc);
+    window.setLayoutTimeLimit(1);
+    window.stonesBox()->setChecked(false); // another graph: laid out under the new limit
+    window.show();
+    waitForLayout(&window);
+    auto* message = window.findChild<QLabel*>(QStringLiteral("lblMessage"));
+    auto* offer = window.findChild<QPushButton*>(QStringLiteral("cmdShowList"));
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("大きすぎて配置できません")))
+        << message->text().toStdString();
+    ASSERT_TRUE(offer->isVisible());
+    offer->click();
+    EXPECT_TRUE(window.listBox()->isChecked());
+    EXPECT_TRUE(window.familyList()->isVisible());
+    EXPECT_EQ(window.familyList()->topLevelItemCount(), 1); // one cycle through every pet
+}
+
+TEST_F(EvolutionGraphTest, StonesCanBeLeftOutAndTheFamilyListedAsATree) {
+    // Stones back on: 1 → 3 by stone No.7 stays, and 6 → 1 by a stone joins
+    // pets 5 and 6 to the family.
+    doc.unobserved().pets.setParamWord(6, lsShinkaField(2), 1);
+    doc.unobserved().pets.setParamWord(1, condField(2, Cond::ShinkaPet), 0);
+    window->stonesBox()->setChecked(false);
+    window->stonesBox()->setChecked(true);
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    window->stonesBox()->setChecked(false);
+    EXPECT_EQ(petNodes(), (std::vector<int>{1, 2, 4}));
+    for (const EdgeItem* e : edges()) {
+        EXPECT_FALSE(e->shown().stonesOnly()) << e->shown().from << " → " << e->shown().to;
+    }
+
+    // The list: pet 1 at the top, 2 under it, 4 under 2, and 2 again under 4
+    // as a leaf that says it was met before.
+    window->listBox()->setChecked(true);
+    QTreeWidget* list = window->familyList();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* one = list->topLevelItem(0);
+    EXPECT_EQ(one->text(0), QStringLiteral("ペット1"));
+    ASSERT_EQ(one->childCount(), 1);
+    QTreeWidgetItem* two = one->child(0);
+    EXPECT_EQ(two->text(0), QStringLiteral("ペット2"));
+    EXPECT_EQ(two->text(1), edgeLabel(doc.pets(), evolutionEdges(doc.pets())[0]));
+    ASSERT_EQ(two->childCount(), 1);
+    QTreeWidgetItem* four = two->child(0);
+    ASSERT_EQ(four->childCount(), 1);
+    EXPECT_EQ(four->child(0)->text(0), QStringLiteral("ペット2（上に既出）"));
+    EXPECT_EQ(four->child(0)->childCount(), 0);
+
+    // Choosing a row goes to that pet.
+    list->setCurrentItem(four);
+    emit list->itemActivated(four, 0);
+    EXPECT_EQ(doc.currentPet(), 4);
 }
