@@ -1,21 +1,31 @@
 // The evolution graph of the largest family of a 500-pet file, laid out by
 // Graphviz and built into a scene, as the window does when it opens or the
-// family changes (goal: at most 200 ms). Shapes of family: a chain where
+// family changes (goal: at most 2 s, aim 0.5 s). Shapes of family: a chain where
 // every pet evolves into the next (500 ranks), a tree where every pet
 // evolves into three (six ranks, up to 243 pets wide), and a new document's
-// defaults; and the whole file when no pet evolves.
+// defaults; and the whole file when no pet evolves. Then the shapes that
+// once took Graphviz minutes: a cycle through
+// every pet with the start-up stones (every pet also reaches pet 1), and a
+// random file where every pet has three evolutions and three stones; and the
+// window itself laying out the 300-pet cycle, with the longest time its
+// event loop went unserved (goal: at most 100 ms).
 
 #include "bench/bench_goals.h"
 #include "data/pet_graph.h"
+#include "doc/pet_document.h"
 #include "ui/evolution_graph_scene.h"
+#include "ui/evolution_graph_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <numeric>
+#include <random>
 #include <vector>
 
 using namespace mokorin;
@@ -110,14 +120,88 @@ void WholeFileSingles500(benchmark::State& state) {
 }
 BENCHMARK(WholeFileSingles500)->Unit(benchmark::kMillisecond);
 
+// `count` pets in one cycle, their stones as a new document has them.
+std::unique_ptr<PetTable> cycleWithStones(int count) {
+    auto t = makeStartupTable();
+    t->PetCount = static_cast<std::int16_t>(count);
+    for (int p = 1; p <= count; ++p) {
+        t->setParamWord(p, condField(0, Cond::ShinkaPet),
+                        static_cast<std::uint16_t>(p % count + 1));
+    }
+    return t;
+}
+
+void CycleStones(benchmark::State& state) {
+    const auto table = cycleWithStones(static_cast<int>(state.range(0)));
+    drawFamily(state, *table);
+}
+BENCHMARK(CycleStones)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Every pet evolves into three random pets and has three random stones.
+void Random500(benchmark::State& state) {
+    static const auto table = [] {
+        auto t = emptyFile();
+        std::mt19937 rng(11);
+        std::uniform_int_distribution<int> pet(1, MaxPet);
+        for (int p = 1; p <= MaxPet; ++p) {
+            for (int k = 0; k < 3; ++k) {
+                t->setParamWord(p, condField(k, Cond::ShinkaPet),
+                                static_cast<std::uint16_t>(pet(rng)));
+                t->setParamWord(p, lsShinkaField(k), static_cast<std::uint16_t>(pet(rng)));
+            }
+        }
+        return t;
+    }();
+    drawFamily(state, *table);
+}
+BENCHMARK(Random500)->Unit(benchmark::kMillisecond);
+
+// The window opened on the 300-pet cycle: the time until its picture shows,
+// and the longest the event loop went without serving a 1 ms timer.
+void WindowCycleStones300(benchmark::State& state) {
+    PetDocument doc;
+    doc.replaceTable(*cycleWithStones(300), {});
+    double worstStallMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.nsecsElapsed() - last);
+            last = clock.nsecsElapsed();
+        });
+        tick.start();
+        ui::EvolutionGraphWindow window(doc);
+        window.show();
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+        last = clock.nsecsElapsed();
+        while (window.isLayingOut() && clock.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        QCoreApplication::processEvents();
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+        worstStallMs = std::max(worstStallMs, static_cast<double>(longest) / 1e6);
+    }
+    state.counters["stall_ms"] = worstStallMs;
+}
+BENCHMARK(WindowCycleStones300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 namespace mokorin::bench {
 
 void checkGoals(Goals& goals) {
-    for (const char* name : {"Chain500", "Tree500", "StartupStones500", "WholeFileSingles500"}) {
-        goals.timeAtMost(name, nullptr, 200000);
+    // The layout runs beside the window, so its time is how long a picture
+    // takes to come, not how long the window waits.
+    for (const char* name :
+         {"Chain500", "Tree500", "StartupStones500", "WholeFileSingles500", "CycleStones/100",
+          "CycleStones/300", "CycleStones/500", "Random500"}) {
+        goals.timeAtMost(name, nullptr, 2000000);
     }
+    goals.counterAtMost("WindowCycleStones300", "stall_ms", "ms", 100);
 }
 
 } // namespace mokorin::bench

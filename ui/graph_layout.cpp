@@ -163,7 +163,7 @@ QString dotProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("dot"));
 }
 
-const QStringList DotArguments = {QStringLiteral("-Tjson")};
+const QStringList DotArguments = {QStringLiteral("-Tjson0")};
 
 } // namespace
 
