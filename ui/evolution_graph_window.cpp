@@ -96,6 +96,7 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     list_->setHeaderLabels({QStringLiteral("ペット"), QStringLiteral("進化のしかた")});
     list_->setIconSize(QSize(FrameSide * 2, FrameSide * 2));
     list_->setUniformRowHeights(true);
+    list_->setIndentation(12);
     stack_ = new QStackedWidget(this);
     stack_->addWidget(view_);
     stack_->addWidget(list_);
@@ -381,7 +382,9 @@ void EvolutionGraphWindow::fillList(const EvolutionGraph& graph) {
         }
     }
     list_->expandAll();
+    // A long chain indents far: its ways must still be in sight.
     list_->resizeColumnToContents(0);
+    list_->setColumnWidth(0, std::clamp(list_->columnWidth(0), 120, 320));
     if (currentItem) {
         list_->setCurrentItem(currentItem);
         list_->scrollToItem(currentItem);

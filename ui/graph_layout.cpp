@@ -133,6 +133,10 @@ QPointF boxExit(QPointF inside, QPointF outside, QSizeF size) {
 }
 
 constexpr qreal HeadLength = 10;
+// A label Graphviz did not place goes this far along its arrow: nearer the
+// target than the middle, so that the labels of arrows leaving one pet
+// spread out with their targets instead of meeting.
+constexpr qreal LabelAlong = 0.7;
 
 // A straight arrow from box to box, or a loop beside a box, where Graphviz
 // drew no edges (the force-directed layout of large graphs).
@@ -155,7 +159,7 @@ PlacedEdge straightEdge(QPointF from, QSizeF fromSize, QPointF to, QSizeF toSize
     placed.curve.moveTo(start);
     placed.curve.lineTo(end);
     placed.head = QLineF(end, tip);
-    placed.labelCentre = line.center();
+    placed.labelCentre = line.pointAt(LabelAlong);
     return placed;
 }
 
@@ -169,7 +173,9 @@ const QStringList DotArguments = {QStringLiteral("-Tjson0")};
 
 QByteArray layoutDot(const LayoutRequest& request) {
     const bool labels = routedLayout(static_cast<int>(request.edges.size()));
-    QByteArray dot = "digraph evolution {\n  graph [nodesep=0.3, ranksep=0.35, " +
+    // Labels that are not in the layout need room between the ranks.
+    QByteArray dot = QByteArray("digraph evolution {\n  graph [nodesep=0.3, ranksep=") +
+                     (labels ? "0.35, " : "0.9, ") +
                      dotGraphAttributes(static_cast<int>(request.edges.size())).toUtf8() +
                      "];\n  node [shape=box, fixedsize=true, label=\"\"];\n";
     for (std::size_t i = 0; i < request.nodeSizes.size(); ++i) {
@@ -247,7 +253,8 @@ LayoutResult readLayout(const LayoutRequest& request, const QByteArray& json) {
             out.head = QLineF(points.back(), *tip);
         }
         const QString lp = edge.value(QLatin1String("lp")).toString();
-        out.labelCentre = lp.isEmpty() ? out.curve.pointAtPercent(0.5) : toScene(readPoint(lp));
+        out.labelCentre =
+            lp.isEmpty() ? out.curve.pointAtPercent(LabelAlong) : toScene(readPoint(lp));
         placed[id] = true;
     }
     for (std::size_t i = 0; i < request.edges.size(); ++i) {

@@ -62,7 +62,8 @@ struct LayoutResult {
 };
 
 // The DOT text Graphviz is given. Graphs of many edges are laid out without
-// their labels (io/graph_dot.h); a label is then put at its arrow's middle.
+// their labels (io/graph_dot.h); a label is then put along its arrow, nearer
+// its target.
 QByteArray layoutDot(const LayoutRequest& request);
 // Reads `dot -Tjson0` output back into a layout of `request`.
 LayoutResult readLayout(const LayoutRequest& request, const QByteArray& json);

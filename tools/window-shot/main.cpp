@@ -5,6 +5,8 @@
 //                                  over 左向き mirrored
 //   window-shot --overview OUT.png ペット一覧 of twelve such pets
 //   window-shot --graph OUT.png    進化の系統図 of a small family of them
+//   window-shot --large-graph OUT.png  a family of 100 of them, each pet
+//                                  evolving into up to three, stones left out
 //   window-shot --conditions OUT.png the conditions dialog of that pet
 // --dark before OUT.png shows them in a dark desktop palette. The platform
 // is offscreen unless QT_QPA_PLATFORM names another.
@@ -118,11 +120,12 @@ int main(int argc, char** argv) {
     const bool dark = take("--dark");
     const bool painter = take("--painter");
     const bool overview = take("--overview");
-    const bool graph = take("--graph");
+    const bool largeGraph = take("--large-graph");
+    const bool graph = take("--graph") || largeGraph;
     const bool conditions = take("--conditions");
     if (argc < 2 || !flags.empty() || painter + overview + graph + conditions > 1) {
         std::fprintf(stderr, "usage: window-shot [--dark] [--painter | --overview | --graph | "
-                             "--conditions] OUT.png\n");
+                             "--large-graph | --conditions] OUT.png\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
@@ -159,7 +162,9 @@ int main(int argc, char** argv) {
     if (overview || graph) {
         // Every pet a little different: the sample shifted along.
         auto all = std::make_unique<mokorin::PetTable>(doc.pets());
-        for (int p = 1; p <= 12; ++p) {
+        const int pets = largeGraph ? 100 : 12;
+        all->PetCount = static_cast<std::int16_t>(pets);
+        for (int p = 1; p <= pets; ++p) {
             all->PetImage[static_cast<std::size_t>(p)] = all->PetImage[3];
             for (int s = 0; s < mokorin::FrameCount; ++s) {
                 mokorin::FrameData f =
@@ -201,11 +206,37 @@ int main(int argc, char** argv) {
             all->setParamWord(5, condField(1, Cond::ShinkaPet), 2);
             all->setParamWord(4, condField(0, Cond::ShinkaPet), 15); // above the count
         }
+        if (largeGraph) {
+            // Pet p evolves into 3p - 1, 3p and 3p + 1, by wisdom, mood or weight.
+            using namespace mokorin;
+            for (int p = 1; p <= pets; ++p) {
+                for (int k = 0; k < ConditionCount; ++k) {
+                    const int child = 3 * p - 1 + k;
+                    all->setParamByte(p, condField(k, Cond::CondFlags), 0xFC);
+                    all->setParamByte(p, condField(k, Cond::WeightMax), 255);
+                    all->setParamByte(p, condField(k, Cond::OnakaMax), 255);
+                    const int field = k == 0   ? Cond::Chinou
+                                      : k == 1 ? Cond::Kigen
+                                               : Cond::WeightMin;
+                    all->setParamByte(p, condField(k, field),
+                                      static_cast<std::uint8_t>(10 + 20 * k));
+                    all->setParamWord(p, condField(k, Cond::ShinkaPet),
+                                      static_cast<std::uint16_t>(child <= pets ? child : 0));
+                }
+            }
+        }
         doc.replaceTable(*all, {});
         doc.setCurrentPet(3);
         if (graph) {
+            if (largeGraph) {
+                doc.setCurrentPet(1);
+            }
             auto* family = mokorin::ui::EvolutionGraphWindow::showSingle(doc, &window);
-            family->resize(640, 520);
+            family->resize(largeGraph ? 900 : 640, largeGraph ? 640 : 520);
+            family->stonesBox()->setChecked(!largeGraph);
+            while (family->isLayingOut()) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            }
             QApplication::processEvents();
             return family->grab().save(out) ? 0 : 1;
         }
