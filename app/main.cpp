@@ -1,5 +1,5 @@
-#include "doc/pet_document.h"
-#include "doc/recovery_keeper.h"
+#include "document/pet_document.h"
+#include "document/recovery_keeper.h"
 #include "ui/app_icon.h"
 #include "ui/application_setup.h"
 #include "ui/main_window.h"

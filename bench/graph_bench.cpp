@@ -12,7 +12,7 @@
 
 #include "bench/bench_goals.h"
 #include "data/pet_graph.h"
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "ui/evolution_graph_scene.h"
 #include "ui/evolution_graph_window.h"
 

@@ -20,12 +20,16 @@
 #include "ui/frame_painter.h"
 #include <QMouseEvent>
 #endif
-#if __has_include("doc/pet_document.h")
+// The document's folder was doc/ in earlier versions.
+#if __has_include("document/pet_document.h")
+#include "document/pet_document.h"
+#define MKC_HAS_DOCUMENT 1
+#elif __has_include("doc/pet_document.h")
 #include "doc/pet_document.h"
 #define MKC_HAS_DOCUMENT 1
 #endif
-#if __has_include("doc/recovery_keeper.h")
-#include "doc/recovery_keeper.h"
+#if __has_include("document/recovery_keeper.h")
+#include "document/recovery_keeper.h"
 #include "io/file_io.h"
 #define MKC_HAS_RECOVERY 1
 #endif

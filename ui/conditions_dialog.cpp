@@ -1,7 +1,7 @@
 #include "ui/conditions_dialog.h"
 
 #include "data/field_map.h"
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "ui/num_text.h"
 #include "ui/toolkit/caption_fit.h"
 #include "ui/toolkit/controls.h"

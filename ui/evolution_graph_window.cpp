@@ -1,6 +1,6 @@
 #include "ui/evolution_graph_window.h"
 
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "frames/frame_layout.h"
 #include "frames/picture_loader.h"
 #include "io/error_text.h"

@@ -1,6 +1,6 @@
 #include "ui/frame_painter.h"
 
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "frames/frame_layout.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"

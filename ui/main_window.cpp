@@ -2,8 +2,8 @@
 
 #include "data/field_map.h"
 #include "data/pet_moves.h"
-#include "doc/pet_document.h"
-#include "doc/recovery_keeper.h"
+#include "document/pet_document.h"
+#include "document/recovery_keeper.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
 #include "frames/pet_row.h"

@@ -3,7 +3,7 @@
 #include "data/field_map.h"
 #include "data/pet_check.h"
 #include "data/pet_graph.h"
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
 #include "ui/frame_painter.h"

@@ -5,7 +5,7 @@
 #include "ui/evolution_graph_window.h"
 #include "ui/graph_layout.h"
 
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "frames/frame_edit.h"
 #include "io/evolution_text.h"
 

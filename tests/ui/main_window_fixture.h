@@ -4,7 +4,7 @@
 
 #include "ui/main_window.h"
 
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 
 #include "data/chara_file.h"
 #include "ui/toolkit/select_list.h"

@@ -5,7 +5,7 @@
 
 #include "main_window_fixture.h"
 
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "frames/frame_layout.h"
 #include "ui/frame_cell.h"
 

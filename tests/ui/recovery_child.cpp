@@ -5,8 +5,8 @@
 //
 //   recovery_child STATE_FOLDER FILE crash|quit
 
-#include "doc/pet_document.h"
-#include "doc/recovery_keeper.h"
+#include "document/pet_document.h"
+#include "document/recovery_keeper.h"
 #include "ui/application_setup.h"
 #include "ui/main_window.h"
 #include "ui/toolkit/select_list.h"

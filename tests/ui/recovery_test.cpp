@@ -2,7 +2,7 @@
 // runs, gone when they are saved or the editor ends normally, and offered
 // back by the next editor after a crash, never while their editor runs.
 
-#include "doc/recovery_keeper.h"
+#include "document/recovery_keeper.h"
 #include "io/recovery_file.h"
 
 #include "main_window_fixture.h"

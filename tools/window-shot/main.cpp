@@ -11,7 +11,7 @@
 // --dark before OUT.png shows them in a dark desktop palette. The platform
 // is offscreen unless QT_QPA_PLATFORM names another.
 #include "data/module1.h"
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "frames/frame_layout.h"
 #include "ui/application_setup.h"
 #include "ui/conditions_dialog.h"

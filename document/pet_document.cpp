@@ -1,4 +1,4 @@
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 
 #include "data/chara_file.h"
 #include "io/chara_file_io.h"

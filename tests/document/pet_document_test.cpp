@@ -1,7 +1,7 @@
 // The document: which signal each operation sends, a view that follows the
 // signals alone, and undo and redo giving back exact bytes.
 
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 
 #include "data/chara_file.h"
 

@@ -1,6 +1,6 @@
-#include "doc/recovery_keeper.h"
+#include "document/recovery_keeper.h"
 
-#include "doc/pet_document.h"
+#include "document/pet_document.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
 
