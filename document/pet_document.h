@@ -4,10 +4,10 @@
 // that changes a byte is one undo step; moving between pets and the PetNo a
 // move writes are not edits.
 
+#include "data/frame_pixels.h"
 #include "data/module1.h"
 #include "data/pet_table.h"
 #include "data/result.h"
-#include "frames/frame_edit.h"
 
 #include <QObject>
 #include <QString>

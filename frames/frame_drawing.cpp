@@ -1,11 +1,14 @@
 #include "frames/frame_drawing.h"
 
 #include "data/frame_pixels.h"
+#include "frames/frame_edit.h"
 #include "frames/picture_loader.h"
 #include "frames/raw_picture.h"
 #include "io/file_io.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <span>
 
@@ -96,6 +99,22 @@ Result<void> LoadPictureFile(const QString& path, WorkPicture& picture, FileKind
     }
     picture.setPicture(*loaded);
     return {};
+}
+
+QImage frameImage(const FrameData& frame, int scale) {
+    QImage image(FrameSide * scale, FrameSide * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < FrameSide; ++y) {
+        for (int x = 0; x < FrameSide; ++x) {
+            if (frameDot(frame, x, y)) {
+                for (int dy = 0; dy < scale; ++dy) {
+                    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y * scale + dy));
+                    std::fill(line + x * scale, line + (x + 1) * scale, qRgb(0, 0, 0));
+                }
+            }
+        }
+    }
+    return image;
 }
 
 } // namespace mokorin

@@ -1,6 +1,7 @@
 #pragma once
 // Frames to and from the work picture.
 
+#include "data/frame_pixels.h"
 #include "data/pet_table.h"
 #include "data/result.h"
 #include "frames/work_picture.h"
@@ -14,6 +15,9 @@ namespace mokorin {
 // Resets `picture` and draws all 256 points of frame `slot`; returns the
 // image a cell shows (cells stretch it without smoothing).
 QImage RenderFrame(WorkPicture& picture, const ImageBlock& image, int slot);
+
+// A black-and-white picture of a frame, each dot `scale` pixels square.
+QImage frameImage(const FrameData& frame, int scale = 1);
 
 // Overwrites frame `slot` with 16, 0, 16, 0 and a sample of the picture's
 // top-left 16 x 16 points: exactly black is set, anything else clear.

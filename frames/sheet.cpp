@@ -2,6 +2,7 @@
 
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
+#include "frames/japanese_fonts.h"
 #include "frames/pet_row.h"
 #include "frames/picture_loader.h"
 #include "frames/work_picture.h"
@@ -59,9 +60,7 @@ struct Geometry {
 
 QFont labelFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
+    font.setFamilies(japaneseFontFamilies());
     font.setPixelSize(LabelPixelSize);
     return font;
 }

@@ -1,5 +1,7 @@
 #include "io/error_text.h"
 
+#include <QFileInfo>
+
 namespace mokorin {
 
 namespace {
@@ -168,6 +170,19 @@ QString errorText(const Error& e) {
             .arg(why);
     }
     return QStringLiteral("不明な誤りです。");
+}
+
+QString saveFailedText(const QString& path, const Error& error, bool originalKept) {
+    QString text;
+    if (error.kind == ErrorKind::NotConfirmedOnDisk) {
+        text = QStringLiteral("ファイル「%1」を保存しました。\n%2");
+    } else if (originalKept) {
+        text = QStringLiteral(
+            "ファイル「%1」に保存できませんでした。元のファイルは変更されていません。\n%2");
+    } else {
+        text = QStringLiteral("ファイル「%1」に保存できませんでした。\n%2");
+    }
+    return text.arg(QFileInfo(path).fileName(), errorText(error));
 }
 
 } // namespace mokorin

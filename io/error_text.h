@@ -12,4 +12,9 @@ namespace mokorin {
 // Sentences, each ending in "。".
 QString errorText(const Error& error);
 
+// What a window says when a save of the file `path` failed: the file's name,
+// then why. `originalKept`: the file that was there before is as it was.
+// NotConfirmedOnDisk says the file was saved, with the doubt.
+QString saveFailedText(const QString& path, const Error& error, bool originalKept = false);
+
 } // namespace mokorin

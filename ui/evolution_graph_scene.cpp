@@ -2,9 +2,10 @@
 
 #include "frames/frame_edit.h"
 #include "io/evolution_text.h"
-#include "ui/frame_painter.h"
+#include "frames/frame_drawing.h"
 #include "ui/toolkit/japanese_font.h"
 
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>

@@ -450,8 +450,7 @@ void EvolutionGraphWindow::saveImage() {
     const Result<void> saved =
         bytes ? saveFileAtomically(*path, *bytes) : Result<void>(bytes.error());
     if (!saved) {
-        showError(QStringLiteral("ファイル「%1」に保存できませんでした。\n%2")
-                      .arg(QFileInfo(*path).fileName(), errorText(saved.error())));
+        showError(saveFailedText(*path, saved.error()));
     }
 }
 

@@ -29,22 +29,6 @@ constexpr int MinDot = 16;
 
 } // namespace
 
-QImage frameImage(const FrameData& frame, int scale) {
-    QImage image(FrameSide * scale, FrameSide * scale, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < FrameSide; ++y) {
-        for (int x = 0; x < FrameSide; ++x) {
-            if (frameDot(frame, x, y)) {
-                for (int dy = 0; dy < scale; ++dy) {
-                    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y * scale + dy));
-                    std::fill(line + x * scale, line + (x + 1) * scale, qRgb(0, 0, 0));
-                }
-            }
-        }
-    }
-    return image;
-}
-
 // ---------------------------------------------------------------- PaintGrid
 
 PaintGrid::PaintGrid(QWidget* parent) : QWidget(parent) {

@@ -4,6 +4,7 @@
 // "キャンセル", Esc and the close box drop the copy, asking first when it
 // differs from the frame as it was opened.
 
+#include "frames/frame_drawing.h"
 #include "frames/frame_edit.h"
 #include "ui/toolkit/secondary_window.h"
 
@@ -24,9 +25,6 @@ class PetDocument;
 namespace mokorin::ui {
 
 class UserDialogs;
-
-// A black-and-white picture of a frame, each dot `scale` pixels square.
-QImage frameImage(const FrameData& frame, int scale = 1);
 
 // The zoomed 16 x 16 grid. Left button paints black, right button white;
 // arrows move a cursor dot and Space toggles it.

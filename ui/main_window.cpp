@@ -8,7 +8,6 @@
 #include "frames/frame_layout.h"
 #include "frames/pet_row.h"
 #include "frames/picture_loader.h"
-#include "io/chara_file_io.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
 #include "ui/about_window.h"
@@ -823,34 +822,28 @@ void Form1::onFixedList(const FixedList& list, int index) {
     }
 }
 
-void Form1::onShinkaType(int k, int index) {
-    if (index >= 0) {
+void Form1::onPetWord(int field, int value, const QString& what) {
+    // No selection (a value the list cannot show): nothing to write.
+    if (value >= 0) {
         ownChange([&] {
-            doc_.setParamWord(doc_.currentPet(), condField(k, Cond::ShinkaPet),
-                              static_cast<std::uint16_t>(index),
-                              QStringLiteral("進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
+            doc_.setParamWord(doc_.currentPet(), field, static_cast<std::uint16_t>(value), what);
         });
     }
+}
+
+void Form1::onShinkaType(int k, int index) {
+    onPetWord(condField(k, Cond::ShinkaPet), index,
+              QStringLiteral("進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
 }
 
 void Form1::onLSUse(int k, int index) {
-    if (index >= 0) {
-        ownChange([&] {
-            doc_.setParamWord(doc_.currentPet(), lsUseField(k),
-                              static_cast<std::uint16_t>(index + 1),
-                              QStringLiteral("使用ライフストーン番号 %1").arg(k + 1));
-        });
-    }
+    onPetWord(lsUseField(k), index < 0 ? -1 : index + 1,
+              QStringLiteral("使用ライフストーン番号 %1").arg(k + 1));
 }
 
 void Form1::onLSShinka(int k, int index) {
-    if (index >= 0) {
-        ownChange([&] {
-            doc_.setParamWord(doc_.currentPet(), lsShinkaField(k),
-                              static_cast<std::uint16_t>(index + 1),
-                              QStringLiteral("ライフストーンで進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
-        });
-    }
+    onPetWord(lsShinkaField(k), index < 0 ? -1 : index + 1,
+              QStringLiteral("ライフストーンで進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
 }
 
 void Form1::onCheck(int k, bool checked) {
@@ -1075,8 +1068,7 @@ void Form1::exportFrame(int slot) {
     const Result<void> saved =
         bytes ? saveFileAtomically(*path, *bytes) : Result<void>(bytes.error());
     if (!saved) {
-        dialogs_.showError(this, QStringLiteral("ファイル「%1」に保存できませんでした。\n%2")
-                                     .arg(QFileInfo(*path).fileName(), errorText(saved.error())));
+        dialogs_.showError(this, saveFailedText(*path, saved.error()));
     }
 }
 
@@ -1096,8 +1088,7 @@ void Form1::saveFrameSheet() {
         return;
     }
     if (const Result<void> saved = saveFileAtomically(*path, bytes); !saved) {
-        dialogs_.showError(this, QStringLiteral("ファイル「%1」に保存できませんでした。\n%2")
-                                     .arg(QFileInfo(*path).fileName(), errorText(saved.error())));
+        dialogs_.showError(this, saveFailedText(*path, saved.error()));
     }
 }
 
@@ -1175,21 +1166,9 @@ bool Form1::saveTo(const QString& path) {
     if (saved) {
         return true;
     }
-    const QString name = QFileInfo(path).fileName();
-    const QString reason = errorText(saved.error());
+    dialogs_.showError(this, saveFailedText(path, saved.error(), hadFile));
     // Only the folder's sync failed: the new file is in place, the old one gone.
-    const bool replaced = saved.error().kind == ErrorKind::NotConfirmedOnDisk;
-    QString text;
-    if (replaced) {
-        text = QStringLiteral("ファイル「%1」を保存しました。\n%2");
-    } else if (hadFile) {
-        text = QStringLiteral(
-            "ファイル「%1」に保存できませんでした。元のファイルは変更されていません。\n%2");
-    } else {
-        text = QStringLiteral("ファイル「%1」に保存できませんでした。\n%2");
-    }
-    dialogs_.showError(this, text.arg(name, reason));
-    return replaced;
+    return saved.error().kind == ErrorKind::NotConfirmedOnDisk;
 }
 
 bool Form1::onSaveAs() {

@@ -151,6 +151,8 @@ class Form1 : public QMainWindow {
     // Handlers
     void onPetNumber(int index);
     void onFixedList(const FixedList& list, int index);
+    // A pet-number field of the current pet := `value`, unless it is -1.
+    void onPetWord(int field, int value, const QString& what);
     void onShinkaType(int k, int index);
     void onLSUse(int k, int index);
     void onLSShinka(int k, int index);

@@ -6,7 +6,7 @@
 #include "document/pet_document.h"
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
-#include "ui/frame_painter.h"
+#include "frames/frame_drawing.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
 
