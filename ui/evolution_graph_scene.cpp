@@ -1,8 +1,8 @@
 #include "ui/evolution_graph_scene.h"
 
+#include "frames/frame_drawing.h"
 #include "frames/frame_edit.h"
 #include "io/evolution_text.h"
-#include "frames/frame_drawing.h"
 #include "ui/toolkit/japanese_font.h"
 
 #include <QCursor>

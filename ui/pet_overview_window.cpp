@@ -5,8 +5,8 @@
 #include "data/pet_graph.h"
 #include "document/pet_document.h"
 #include "frames/anim_phases.h"
-#include "frames/frame_layout.h"
 #include "frames/frame_drawing.h"
+#include "frames/frame_layout.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
 
