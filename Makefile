@@ -60,11 +60,14 @@ package: build
 	@bash scripts/install-deps.sh package
 	cmake --build $(BUILD) -j $(JOBS) --target package
 
+# C++ by clang-format, CMake files by cmake-format (.cmake-format.py).
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	cmake-format -i $$(git ls-files '*CMakeLists.txt' '*.cmake')
 
 format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	cmake-format --check $$(git ls-files '*CMakeLists.txt' '*.cmake')
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

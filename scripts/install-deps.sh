@@ -16,7 +16,7 @@ run_packages=(
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev clang-format
+  clang libclang-rt-dev clang-format cmake-format
   desktop-file-utils appstream shared-mime-info xdg-utils
   xvfb libx11-dev python3
 )
