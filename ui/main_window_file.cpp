@@ -1,0 +1,197 @@
+// The ﾌｧｲﾙ menu's commands: opening, saving, 新規作成, the title and the
+// question before unsaved changes are dropped, a recovery's offer, and
+// character files dropped on the window.
+#include "ui/main_window.h"
+
+#include "ui/main_window_parts.h"
+
+#include "data/field_map.h"
+#include "data/pet_moves.h"
+#include "document/pet_document.h"
+#include "document/recovery_keeper.h"
+#include "frames/frame_drawing.h"
+#include "frames/frame_layout.h"
+#include "frames/pet_row.h"
+#include "frames/picture_loader.h"
+#include "io/error_text.h"
+#include "io/file_io.h"
+#include "ui/about_window.h"
+#include "ui/conditions_dialog.h"
+#include "ui/evolution_graph_window.h"
+#include "ui/frame_cell.h"
+#include "ui/frame_painter.h"
+#include "ui/num_text.h"
+#include "ui/pet_count_dialog.h"
+#include "ui/pet_overview_window.h"
+#include "ui/preview_window.h"
+#include "ui/toolkit/caption_fit.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/indexed_group.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/picture_cell.h"
+#include "ui/toolkit/select_list.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
+#include "ui/toolkit/wrapping_button.h"
+#include "ui/user_dialogs.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <array>
+
+namespace mokorin::ui {
+
+QString Form1::documentName() const {
+    const QString path = QString::fromStdString(doc_.dataPath());
+    return path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
+}
+
+void Form1::updateTitle() {
+    // The name shown is where 上書き保存 writes.
+    if (!doc_.hasTitle()) {
+        setWindowTitle(ProgramName);
+        return;
+    }
+    // A "[*]" in the file's name is doubled so that Qt shows it as written.
+    QString name = documentName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] - ") + ProgramName);
+    setWindowModified(doc_.isModified());
+}
+
+bool Form1::mayDropChanges() {
+    if (!doc_.isModified()) {
+        return true;
+    }
+    switch (dialogs_.askSaveChanges(this, documentName())) {
+    case SaveChoice::Save: return onOverwriteSave();
+    case SaveChoice::Discard: return true;
+    case SaveChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void Form1::onNew() {
+    if (mayDropChanges()) {
+        doc_.newFile();
+    }
+}
+
+void Form1::offerRecovery(RecoveryKeeper& keeper) {
+    std::optional<OrphanRecovery> orphan = keeper.takeOrphan();
+    if (!orphan) {
+        return;
+    }
+    const QString path = orphan->contents.dataPath;
+    const QString name = path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
+    const QDateTime changed = QDateTime::fromMSecsSinceEpoch(orphan->contents.changedAt);
+    switch (dialogs_.askRestore(this, name, changed)) {
+    case RecoveryChoice::Restore:
+        if (mayDropChanges()) {
+            keeper.restore(std::move(*orphan));
+        }
+        break;
+    case RecoveryChoice::Discard: keeper.discard(std::move(*orphan)); break;
+    case RecoveryChoice::Later: break;
+    }
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (isEnabled() && !droppedLocalFile(*event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString path = droppedLocalFile(*event->mimeData());
+    if (!isEnabled() || path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    (void)openCharaFile(path);
+}
+
+bool Form1::ReadCharaFile() {
+    // Asked before the dialog, as the other ways of opening a file ask
+    // before reading it.
+    if (!mayDropChanges()) {
+        return false;
+    }
+    doc_.setSelPath({});
+    const auto path = dialogs_.openFile(this, FilterCharaFiles);
+    if (!path) {
+        return false;
+    }
+    doc_.setSelPath(path->toStdString());
+    return readFile(*path);
+}
+
+bool Form1::openCharaFile(const QString& path) {
+    return mayDropChanges() && readFile(path);
+}
+
+bool Form1::readFile(const QString& path) {
+    // On success the window follows the document: lists refilled, pet 1.
+    if (const Result<void> read = doc_.open(path); !read) {
+        dialogs_.showError(this, QStringLiteral("ファイル「%1」を開けませんでした。\n%2")
+                                     .arg(QFileInfo(path).fileName(), errorText(read.error())));
+        return false;
+    }
+    return true;
+}
+
+void Form1::onOpen() {
+    (void)ReadCharaFile();
+}
+
+bool Form1::saveTo(const QString& path) {
+    // Asked before saving: afterwards a file is there either way.
+    const bool hadFile = QFileInfo(path).isFile();
+    std::optional<Result<void>> result;
+    ownChange([&] { result = doc_.save(path); }); // record lengths: nothing to show
+    const Result<void>& saved = *result;
+    if (saved) {
+        return true;
+    }
+    dialogs_.showError(this, saveFailedText(path, saved.error(), hadFile));
+    // Only the folder's sync failed: the new file is in place, the old one gone.
+    return saved.error().kind == ErrorKind::NotConfirmedOnDisk;
+}
+
+bool Form1::onSaveAs() {
+    const auto path =
+        dialogs_.saveFile(this, FilterCharaFiles, QString::fromStdString(doc_.dataPath()));
+    if (!path) {
+        return false;
+    }
+    doc_.setSelPath(path->toStdString());
+    return saveTo(*path);
+}
+
+bool Form1::onOverwriteSave() {
+    if (doc_.dataPath().empty()) {
+        return onSaveAs();
+    }
+    return saveTo(QString::fromStdString(doc_.dataPath()));
+}
+
+} // namespace mokorin::ui

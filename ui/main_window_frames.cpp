@@ -1,0 +1,281 @@
+// The nine frame cells: importing, the painter, the cell menu, the clipboard,
+// drag and drop between cells, and a pet's frames as one picture.
+#include "ui/main_window.h"
+
+#include "ui/main_window_parts.h"
+
+#include "data/field_map.h"
+#include "data/pet_moves.h"
+#include "document/pet_document.h"
+#include "document/recovery_keeper.h"
+#include "frames/frame_drawing.h"
+#include "frames/frame_layout.h"
+#include "frames/pet_row.h"
+#include "frames/picture_loader.h"
+#include "io/error_text.h"
+#include "io/file_io.h"
+#include "ui/about_window.h"
+#include "ui/conditions_dialog.h"
+#include "ui/evolution_graph_window.h"
+#include "ui/frame_cell.h"
+#include "ui/frame_painter.h"
+#include "ui/num_text.h"
+#include "ui/pet_count_dialog.h"
+#include "ui/pet_overview_window.h"
+#include "ui/preview_window.h"
+#include "ui/toolkit/caption_fit.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/indexed_group.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/picture_cell.h"
+#include "ui/toolkit/select_list.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
+#include "ui/toolkit/wrapping_button.h"
+#include "ui/user_dialogs.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <array>
+
+namespace mokorin::ui {
+
+namespace {
+
+// A whole pet's frames are saved with each dot 4 pixels square.
+constexpr int SheetScale = 4;
+
+} // namespace
+
+void Form1::onFrameCellClicked(int slot) {
+    doc_.setSelPath({});
+    const auto path = dialogs_.openFile(this, FilterPictures);
+    if (!path) {
+        return;
+    }
+    doc_.setSelPath(path->toStdString());
+    if (!LoadPictureFile(*path, Picture1, FileKinds::RegularOnly)) {
+        doc_.setSelPath({}); // unreadable pictures are ignored without a message
+        return;
+    }
+    storePicture(slot);
+}
+
+void Form1::storePicture(int slot) {
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
+    StoreFrame(Picture1, image, slot);
+    ownChange([&] {
+        doc_.setFrame(doc_.currentPet(), slot, frameOf(image, slot),
+                      stepName("画像の取り込み", slot));
+    });
+    // The cell shows the picture as read until the pet is shown again.
+    Image_Pet[static_cast<std::size_t>(slot)]->setPicture(Picture1.image());
+}
+
+void Form1::importPictureFile(int slot, const QString& path) {
+    // Dropped pictures follow the rules of the import dialog's.
+    if (LoadPictureFile(path, Picture1, FileKinds::RegularOnly)) {
+        storePicture(slot);
+    }
+}
+
+void Form1::storeFrame(int slot, const FrameData& frame, const QString& what) {
+    doc_.setFrame(doc_.currentPet(), slot, frame, what);
+}
+
+QMenu* Form1::cellMenu(int slot) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("CellMenu"));
+    const auto add = [&](const char* name, const char* text, auto&& run) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    add("mnuPaint", "ドット編集...", [this, slot] { openPainter(slot); });
+    add("mnuImport", "画像から取り込み...", [this, slot] { onFrameCellClicked(slot); });
+    add("mnuExport", "画像として保存...", [this, slot] { exportFrame(slot); });
+    add("mnuCopy", "コピー", [this, slot] { copyFrame(slot); });
+    add("mnuPaste", "貼り付け", [this, slot] { pasteFrame(slot, false); });
+    add("mnuPasteMirrored", "左右反転して貼り付け", [this, slot] { pasteFrame(slot, true); });
+    add("mnuClear", "消去", [this, slot] { clearFrameAt(slot); });
+    menu->addSeparator();
+    menu->addAction(mnuSaveFrameSheet);
+    menu->addAction(mnuImportFrameSheet);
+    return menu;
+}
+
+void Form1::openPainter(int slot) {
+    setEnabled(false);
+    (new FramePainter(*this, doc_, dialogs_, slot, [this] { enableAndFocusPetNumber(); }))->load();
+}
+
+QMimeData* Form1::frameMime(int slot) const {
+    const FrameData frame =
+        frameOf(doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], slot);
+    auto* mime = new QMimeData;
+    mime->setData(FrameMime, QByteArray(reinterpret_cast<const char*>(frame.data()), FrameBytes));
+    mime->setImageData(frameImage(frame));
+    return mime;
+}
+
+void Form1::copyFrame(int slot) {
+    QGuiApplication::clipboard()->setMimeData(frameMime(slot));
+}
+
+void Form1::pasteFrame(int slot, bool mirrored) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) {
+        return;
+    }
+    FrameData frame;
+    if (const QByteArray own = mime->data(FrameMime); own.size() == FrameBytes) {
+        std::copy_n(own.constData(), FrameBytes, reinterpret_cast<char*>(frame.data()));
+    } else if (mime->hasImage()) {
+        // Any other picture: the rules of a picture file's import.
+        Picture1.setPicture(qvariant_cast<QImage>(mime->imageData()));
+        ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
+        StoreFrame(Picture1, image, slot);
+        frame = frameOf(image, slot);
+    } else {
+        return;
+    }
+    if (mirrored) {
+        mirrorLeftRight(frame);
+    }
+    storeFrame(slot, frame, stepName(mirrored ? "左右反転して貼り付け" : "貼り付け", slot));
+}
+
+void Form1::clearFrameAt(int slot) {
+    FrameData frame =
+        frameOf(doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], slot);
+    clearFrame(frame);
+    storeFrame(slot, frame, stepName("消去", slot));
+}
+
+void Form1::dropCell(int toSlot, int fromSlot, bool swap) {
+    const int pet = doc_.currentPet();
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    const FrameData from = frameOf(image, fromSlot);
+    if (swap) {
+        putFrame(image, fromSlot, frameOf(image, toSlot));
+        putFrame(image, toSlot, from);
+        doc_.setImage(pet, image, QStringLiteral("コマの入れ替え"));
+    } else {
+        storeFrame(toSlot, from, stepName("コマのコピー", toSlot));
+    }
+}
+
+void Form1::copyAllFrames() {
+    const ImageBlock& image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
+    auto* mime = new QMimeData;
+    mime->setData(PetFramesMime,
+                  QByteArray(reinterpret_cast<const char*>(image.data()), ImageBytes));
+    mime->setImageData(renderPetRow(image, 1));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void Form1::pasteAllFrames() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) {
+        return;
+    }
+    const int pet = doc_.currentPet();
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    if (const QByteArray own = mime->data(PetFramesMime); own.size() == ImageBytes) {
+        std::copy_n(own.constData(), ImageBytes, reinterpret_cast<char*>(image.data()));
+    } else if (!mime->hasImage() || !putPetRow(image, qvariant_cast<QImage>(mime->imageData()))) {
+        return;
+    }
+    doc_.setImage(pet, image, QStringLiteral("すべて貼り付け"));
+}
+
+bool Form1::putPetRow(ImageBlock& image, const QImage& row) const {
+    const auto frames = readPetRow(row);
+    if (!frames) {
+        return false;
+    }
+    for (int s = 0; s < FrameCount; ++s) {
+        putFrame(image, s, (*frames)[static_cast<std::size_t>(s)]);
+    }
+    return true;
+}
+
+void Form1::exportFrame(int slot) {
+    const auto path =
+        dialogs_.savePicture(this, QStringLiteral("pet%1-%2.png").arg(doc_.currentPet()).arg(slot));
+    if (!path) {
+        return;
+    }
+    const auto format = frameFileFormatFor(*path);
+    if (!format) {
+        dialogs_.showError(this, QStringLiteral("「%1」は保存できる画像の形式ではありません"
+                                                "（.png、.bmp、.mmp のどれかにしてください）。")
+                                     .arg(QFileInfo(*path).fileName()));
+        return;
+    }
+    const auto bytes = encodeFrame(
+        doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], slot, *format);
+    const Result<void> saved =
+        bytes ? saveFileAtomically(*path, *bytes) : Result<void>(bytes.error());
+    if (!saved) {
+        dialogs_.showError(this, saveFailedText(*path, saved.error()));
+    }
+}
+
+void Form1::saveFrameSheet() {
+    const auto path =
+        dialogs_.savePicture(this, QStringLiteral("pet%1.png").arg(doc_.currentPet()));
+    if (!path) {
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage row =
+        renderPetRow(doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], SheetScale);
+    const bool bmp = path->endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    if (!row.save(&buffer, bmp ? "BMP" : "PNG")) {
+        return;
+    }
+    if (const Result<void> saved = saveFileAtomically(*path, bytes); !saved) {
+        dialogs_.showError(this, saveFailedText(*path, saved.error()));
+    }
+}
+
+void Form1::importFrameSheet() {
+    const auto path = dialogs_.openFile(this, FilterPictures);
+    if (!path) {
+        return;
+    }
+    const int pet = doc_.currentPet();
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
+    const Result<QImage> picture = loadPicture(*path, FileKinds::RegularOnly);
+    if (!picture || !putPetRow(image, *picture)) {
+        dialogs_.showError(this, QStringLiteral("「%1」はコマ一覧の画像として読めません"
+                                                "（横に 9 コマ並んだ 144×16 の整数倍の画像です）。")
+                                     .arg(QFileInfo(*path).fileName()));
+        return;
+    }
+    doc_.setImage(pet, image, QStringLiteral("コマ一覧の画像から取り込み"));
+}
+
+} // namespace mokorin::ui

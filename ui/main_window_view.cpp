@@ -1,0 +1,193 @@
+// The 表示 menu and the 編集 menu's pet commands: the overview, the graph,
+// the pets visited (戻る, 進む, ペット番号へ移動), duplicating and renumbering pets.
+#include "ui/main_window.h"
+
+#include "ui/main_window_parts.h"
+
+#include "data/field_map.h"
+#include "data/pet_moves.h"
+#include "document/pet_document.h"
+#include "document/recovery_keeper.h"
+#include "frames/frame_drawing.h"
+#include "frames/frame_layout.h"
+#include "frames/pet_row.h"
+#include "frames/picture_loader.h"
+#include "io/error_text.h"
+#include "io/file_io.h"
+#include "ui/about_window.h"
+#include "ui/conditions_dialog.h"
+#include "ui/evolution_graph_window.h"
+#include "ui/frame_cell.h"
+#include "ui/frame_painter.h"
+#include "ui/num_text.h"
+#include "ui/pet_count_dialog.h"
+#include "ui/pet_overview_window.h"
+#include "ui/preview_window.h"
+#include "ui/toolkit/caption_fit.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/indexed_group.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/picture_cell.h"
+#include "ui/toolkit/select_list.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
+#include "ui/toolkit/wrapping_button.h"
+#include "ui/user_dialogs.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <array>
+
+namespace mokorin::ui {
+
+void Form1::buildViewMenu() {
+    auto* mnuShow = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    mnuShow->setObjectName(QStringLiteral("mnuShow"));
+    mnuOverview = mnuShow->addAction(QStringLiteral("ペット一覧"));
+    mnuGraph = mnuShow->addAction(QStringLiteral("進化の系統図"));
+    mnuShow->addSeparator();
+    mnuBack = mnuShow->addAction(QStringLiteral("戻る"));
+    mnuBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    mnuForward = mnuShow->addAction(QStringLiteral("進む"));
+    mnuForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    mnuGoTo = mnuShow->addAction(QStringLiteral("ペット番号へ移動..."));
+    mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(mnuOverview, &QAction::triggered, this, &Form1::openOverview);
+    connect(mnuGraph, &QAction::triggered, this, &Form1::openGraph);
+    connect(mnuBack, &QAction::triggered, this, &Form1::goBack);
+    connect(mnuForward, &QAction::triggered, this, &Form1::goForward);
+    connect(mnuGoTo, &QAction::triggered, this, &Form1::goToNumber);
+    updateNavigation();
+}
+
+void Form1::updateNavigation() {
+    mnuBack->setEnabled(!back_.empty());
+    mnuForward->setEnabled(!forward_.empty());
+}
+
+void Form1::visit(int pet) {
+    if (pet < 1 || pet > doc_.petCount()) {
+        return;
+    }
+    if (pet != doc_.currentPet()) {
+        back_.push_back(doc_.currentPet());
+        forward_.clear();
+        updateNavigation();
+    }
+    Combo_Petnum->select(pet - 1);
+}
+
+void Form1::visitedElsewhere(int pet) {
+    if (pet != doc_.currentPet()) {
+        visit(pet);
+    } else if (shownBefore_ >= 1 && shownBefore_ != pet) {
+        back_.push_back(shownBefore_);
+        forward_.clear();
+        updateNavigation();
+    }
+}
+
+void Form1::moveAlong(std::vector<int>& from, std::vector<int>& to) {
+    // Pets beyond a lowered count are passed over.
+    while (!from.empty()) {
+        const int pet = from.back();
+        from.pop_back();
+        if (pet >= 1 && pet <= doc_.petCount() && pet != doc_.currentPet()) {
+            to.push_back(doc_.currentPet());
+            Combo_Petnum->select(pet - 1);
+            break;
+        }
+    }
+    updateNavigation();
+}
+
+void Form1::goBack() {
+    moveAlong(back_, forward_);
+}
+
+void Form1::goForward() {
+    moveAlong(forward_, back_);
+}
+
+void Form1::goToNumber() {
+    if (const auto pet = dialogs_.askPetNumber(this, QStringLiteral("ペット番号へ移動"),
+                                               doc_.currentPet(), doc_.petCount())) {
+        visit(*pet);
+    }
+}
+
+void Form1::openOverview() {
+    PetOverviewWindow* overview = PetOverviewWindow::showSingle(doc_, *this);
+    connect(overview, &PetOverviewWindow::petChosen, this, &Form1::visit, Qt::UniqueConnection);
+}
+
+void Form1::openGraph() {
+    EvolutionGraphWindow* graph = EvolutionGraphWindow::showSingle(doc_, this);
+    connect(graph, &EvolutionGraphWindow::petChosen, this, &Form1::visitedElsewhere,
+            Qt::UniqueConnection);
+}
+
+void Form1::duplicatePet() {
+    const int from = doc_.currentPet();
+    const auto to = dialogs_.askPetNumber(this, QStringLiteral("ペット %1 を複製する先").arg(from),
+                                          from, doc_.petCount());
+    if (!to || *to == from) {
+        return;
+    }
+    auto table = std::make_unique<PetTable>(doc_.pets());
+    mokorin::duplicatePet(*table, from, *to);
+    doc_.replacePets(*table, *to, QStringLiteral("ペットを複製"));
+}
+
+void Form1::movePet() {
+    const int from = doc_.currentPet();
+    const auto to = dialogs_.askPetNumber(this, QStringLiteral("ペット %1 の新しい番号").arg(from),
+                                          from, doc_.petCount());
+    if (!to || *to == from) {
+        return;
+    }
+    auto table = std::make_unique<PetTable>(doc_.pets());
+    const RenumberReport report = mokorin::movePet(*table, from, *to);
+    doc_.replacePets(*table, *to, QStringLiteral("ペットの番号を変更"), from);
+    // The pets visited keep their place in the history under their new numbers.
+    for (std::vector<int>* visited : {&back_, &forward_}) {
+        for (int& pet : *visited) {
+            pet = movedNumber(pet, from, *to);
+        }
+    }
+    Combo_Petnum->select(*to - 1); // the same pet, under its new number
+    if (!report.leftAsIs.empty()) {
+        QStringList lines;
+        for (const auto& ref : report.leftAsIs) {
+            lines << QStringLiteral("ペット %1 の %2（%3）")
+                         .arg(ref.pet)
+                         .arg(QString::fromUtf8(ref.field.data(),
+                                                static_cast<qsizetype>(ref.field.size())))
+                         .arg(ref.value);
+        }
+        dialogs_.showError(this, QStringLiteral("ペットの数を超える番号を指していたため、"
+                                                "次の参照は変えずに残しました。\n") +
+                                     lines.join(QLatin1Char('\n')));
+    }
+}
+
+} // namespace mokorin::ui
