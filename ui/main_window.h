@@ -131,6 +131,11 @@ class Form1 : public QMainWindow {
     };
 
     void buildControls();
+    void buildWeightAndSleep(QWidget* client);
+    void buildEvolution(QWidget* client);
+    void buildFrameCells(QWidget* client);
+    void buildCaptureAndAbility(QWidget* client);
+    void connectControls();
     void buildMenus();
     void updateUndoItems();
 

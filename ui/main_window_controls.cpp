@@ -117,6 +117,39 @@ void Form1::buildControls() {
     Command5 =
         makeButton(client, QStringLiteral("Command5"), QStringLiteral("▼"), 1560, 480, 375, 255);
 
+    buildWeightAndSleep(client);
+    buildEvolution(client);
+    buildFrameCells(client);
+    buildCaptureAndAbility(client);
+
+    // With every control placed, captions wider than their places run on
+    // into the room left beside them.
+    fitCaptions(client->findChildren<QLabel*>());
+    for (QCheckBox* box : Check) {
+        fitCheckBox(box);
+    }
+
+    fixedLists_ = {
+        {Combo_Weight, Field::Weight, QStringLiteral("体重")},
+        {Combo_GetupHour, Field::GetupHour, QStringLiteral("起きる時間（時）")},
+        {Combo_GetupMin, Field::GetupMin, QStringLiteral("起きる時間（分）")},
+        {Combo_SleepHour, Field::SleepHour, QStringLiteral("寝る時間（時）")},
+        {Combo_SleepMin, Field::SleepMin, QStringLiteral("寝る時間（分）")},
+        {Combo_GetRitsu, Field::GetRitsu, QStringLiteral("捕まる確率")},
+        {Combo_ShinkaYears, Field::ShinkaYears, QStringLiteral("進化年齢")},
+        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1, QStringLiteral("進化のしやすさ（前）")},
+        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2, QStringLiteral("進化のしやすさ（進化の年齢）")},
+        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3, QStringLiteral("進化のしやすさ（後）")},
+        {Combo_Jumyo, Field::Jumyo, QStringLiteral("寿命")},
+        {Combo_GetChance, Field::GetChance, QStringLiteral("ゲットチャンス")},
+        {Combo_Nouryoku, Field::Nouryoku, QStringLiteral("能力")},
+    };
+
+    connectControls();
+}
+
+// 基本体重 and 睡眠パラメータ.
+void Form1::buildWeightAndSleep(QWidget* client) {
     auto* Frame6 = makeFrame(client, "Frame6", QStringLiteral("基本体重"), 120, 840, 1935, 735);
     makeLabel(Frame6, QStringLiteral("Label19"), QStringLiteral("体重"), 360, 300, 615, 255);
     Combo_Weight = makeList(Frame6, QStringLiteral("Combo_Weight"), 960, 240, 735, 300);
@@ -133,7 +166,10 @@ void Form1::buildControls() {
     makeLabel(Frame3, QStringLiteral("Label28"), QStringLiteral("時"), 1740, 900, 255, 255);
     Combo_SleepMin = makeList(Frame3, QStringLiteral("Combo_SleepMin"), 2040, 840, 615, 300);
     makeLabel(Frame3, QStringLiteral("Label25"), QStringLiteral("分"), 2670, 900, 255, 255);
+}
 
+// 進化パラメータ, with 進化のしやすさ, 進化条件 and ライフストーンによる進化.
+void Form1::buildEvolution(QWidget* client) {
     auto* Frame1 =
         makeFrame(client, "Frame1", QStringLiteral("進化パラメータ"), 120, 1680, 5055, 4575);
     makeLabel(Frame1, QStringLiteral("Label26"), QStringLiteral("進化年齢"), 180, 360, 855, 255);
@@ -189,7 +225,10 @@ void Form1::buildControls() {
     makeLine(Frame9, "Line1", 960);
     makeLine(Frame9, "Line3", 1320);
     makeLine(Frame9, "Line2", 1680);
+}
 
+// ペットの画像: the nine frame cells with their captions.
+void Form1::buildFrameCells(QWidget* client) {
     auto* Frame4 =
         makeFrame(client, "Frame4", QStringLiteral("ペットの画像"), 5280, 240, 3135, 3015);
     struct CellPlace {
@@ -216,7 +255,10 @@ void Form1::buildControls() {
         Image_Pet.push_back(cell);
         makeLabel(Frame4, QLatin1String(c.label), frameCaptionText(s), c.capL, c.capT, c.capW, 255);
     }
+}
 
+// 捕獲設定 and ペットの能力.
+void Form1::buildCaptureAndAbility(QWidget* client) {
     auto* Frame5 = makeFrame(client, "Frame5", QStringLiteral("捕獲設定"), 5400, 3360, 2895, 1815);
     makeLabel(Frame5, QStringLiteral("Label36"), QStringLiteral("捕まる確率"), 570, 300, 975, 255);
     Combo_GetRitsu = makeList(Frame5, QStringLiteral("Combo_GetRitsu"), 1680, 240, 855, 300);
@@ -249,30 +291,9 @@ void Form1::buildControls() {
     Combo_GetChance = makeList(Frame8, QStringLiteral("Combo_GetChance"), 1680, 240, 855, 300);
     makeLabel(Frame8, QStringLiteral("Label20"), QStringLiteral("能力"), 120, 630, 495, 255);
     Combo_Nouryoku = makeList(Frame8, QStringLiteral("Combo_Nouryoku"), 600, 600, 2415, 315);
+}
 
-    // With every control placed, captions wider than their places run on
-    // into the room left beside them.
-    fitCaptions(client->findChildren<QLabel*>());
-    for (QCheckBox* box : Check) {
-        fitCheckBox(box);
-    }
-
-    fixedLists_ = {
-        {Combo_Weight, Field::Weight, QStringLiteral("体重")},
-        {Combo_GetupHour, Field::GetupHour, QStringLiteral("起きる時間（時）")},
-        {Combo_GetupMin, Field::GetupMin, QStringLiteral("起きる時間（分）")},
-        {Combo_SleepHour, Field::SleepHour, QStringLiteral("寝る時間（時）")},
-        {Combo_SleepMin, Field::SleepMin, QStringLiteral("寝る時間（分）")},
-        {Combo_GetRitsu, Field::GetRitsu, QStringLiteral("捕まる確率")},
-        {Combo_ShinkaYears, Field::ShinkaYears, QStringLiteral("進化年齢")},
-        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1, QStringLiteral("進化のしやすさ（前）")},
-        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2, QStringLiteral("進化のしやすさ（進化の年齢）")},
-        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3, QStringLiteral("進化のしやすさ（後）")},
-        {Combo_Jumyo, Field::Jumyo, QStringLiteral("寿命")},
-        {Combo_GetChance, Field::GetChance, QStringLiteral("ゲットチャンス")},
-        {Combo_Nouryoku, Field::Nouryoku, QStringLiteral("能力")},
-    };
-
+void Form1::connectControls() {
     connect(Combo_Petnum, &SelectList::selectionChanged, this, &Form1::onPetNumber);
     for (const FixedList& f : fixedLists_) {
         connect(f.list, &SelectList::selectionChanged, this,
