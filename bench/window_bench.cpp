@@ -68,6 +68,8 @@ class NoDialogs : public ui::UserDialogs {
     std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
         return std::nullopt;
     }
+#endif
+#ifdef MKC_HAS_RECOVERY
     ui::SaveChoice askSaveChanges(QWidget*, const QString&) override {
         return ui::SaveChoice::Discard;
     }
