@@ -156,8 +156,12 @@ BENCHMARK(ListChoice)->Unit(benchmark::kMicrosecond);
 // painted (goal: at most 1 ms), beside a plain repaint of the same grid.
 struct PainterFixture {
     PainterFixture() {
+#ifdef MKC_HAS_RECOVERY
         painter =
             new ui::FramePainter(*fixture().window, fixture().doc, fixture().dialogs, 0, [] {});
+#else
+        painter = new ui::FramePainter(*fixture().window, fixture().doc, 0, [] {});
+#endif
         painter->show();
         painter->grid()->setFixedSize(512, 512);
         QApplication::processEvents();
