@@ -171,8 +171,6 @@ class Form1 : public QMainWindow {
     // The clipboard and drag contents of frame `slot` of the current pet: its
     // 36 bytes and a black-and-white picture of it.
     QMimeData* frameMime(int slot) const;
-    // Puts `frame` into `slot` of the current pet as one step named `what`.
-    void storeFrame(int slot, const FrameData& frame, const QString& what);
     // Samples the work picture into `slot`, as a picture file's import does.
     void storePicture(int slot);
     // The nine frames of a row picture into `image`; false when it is none.

@@ -7,6 +7,7 @@
 #include "data/field_map.h"
 #include "data/pet_moves.h"
 #include "document/pet_document.h"
+#include "document/pet_verbs.h"
 #include "document/recovery_keeper.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
@@ -321,7 +322,7 @@ void Form1::connectControls() {
         connect(cell, &FrameCell::frameDropped, this, [this, slot](const QByteArray& bytes) {
             FrameData frame;
             std::copy_n(bytes.constData(), FrameBytes, reinterpret_cast<char*>(frame.data()));
-            doc_.setFrame(doc_.currentPet(), slot, frame, stepName("コピー", slot));
+            dropFrame(doc_, doc_.currentPet(), slot, frame);
         });
         cell->setDragPayload([this, slot] { return frameMime(slot); });
     }

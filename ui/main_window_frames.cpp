@@ -7,6 +7,7 @@
 #include "data/field_map.h"
 #include "data/pet_moves.h"
 #include "document/pet_document.h"
+#include "document/pet_verbs.h"
 #include "document/recovery_keeper.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
@@ -83,10 +84,7 @@ void Form1::onFrameCellClicked(int slot) {
 void Form1::storePicture(int slot) {
     ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
     StoreFrame(Picture1, image, slot);
-    ownChange([&] {
-        doc_.setFrame(doc_.currentPet(), slot, frameOf(image, slot),
-                      stepName("画像の取り込み", slot));
-    });
+    ownChange([&] { importFrame(doc_, doc_.currentPet(), slot, frameOf(image, slot)); });
     // The cell shows the picture as read until the pet is shown again.
     Image_Pet[static_cast<std::size_t>(slot)]->setPicture(Picture1.image());
 }
@@ -96,10 +94,6 @@ void Form1::importPictureFile(int slot, const QString& path) {
     if (LoadPictureFile(path, Picture1, FileKinds::RegularOnly)) {
         storePicture(slot);
     }
-}
-
-void Form1::storeFrame(int slot, const FrameData& frame, const QString& what) {
-    doc_.setFrame(doc_.currentPet(), slot, frame, what);
 }
 
 QMenu* Form1::cellMenu(int slot) {
@@ -158,29 +152,18 @@ void Form1::pasteFrame(int slot, bool mirrored) {
     } else {
         return;
     }
-    if (mirrored) {
-        mirrorLeftRight(frame);
-    }
-    storeFrame(slot, frame, stepName(mirrored ? "左右反転して貼り付け" : "貼り付け", slot));
+    mokorin::pasteFrame(doc_, doc_.currentPet(), slot, frame, mirrored);
 }
 
 void Form1::clearFrameAt(int slot) {
-    FrameData frame =
-        frameOf(doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())], slot);
-    clearFrame(frame);
-    storeFrame(slot, frame, stepName("消去", slot));
+    clearFrameOf(doc_, doc_.currentPet(), slot);
 }
 
 void Form1::dropCell(int toSlot, int fromSlot, bool swap) {
-    const int pet = doc_.currentPet();
-    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
-    const FrameData from = frameOf(image, fromSlot);
     if (swap) {
-        putFrame(image, fromSlot, frameOf(image, toSlot));
-        putFrame(image, toSlot, from);
-        doc_.setImage(pet, image, QStringLiteral("コマの入れ替え"));
+        swapFrames(doc_, doc_.currentPet(), fromSlot, toSlot);
     } else {
-        storeFrame(toSlot, from, stepName("コマのコピー", toSlot));
+        copyFrameWithin(doc_, doc_.currentPet(), fromSlot, toSlot);
     }
 }
 
@@ -205,7 +188,7 @@ void Form1::pasteAllFrames() {
     } else if (!mime->hasImage() || !putPetRow(image, qvariant_cast<QImage>(mime->imageData()))) {
         return;
     }
-    doc_.setImage(pet, image, QStringLiteral("すべて貼り付け"));
+    mokorin::pasteAllFrames(doc_, pet, image);
 }
 
 bool Form1::putPetRow(ImageBlock& image, const QImage& row) const {
@@ -275,7 +258,7 @@ void Form1::importFrameSheet() {
                                      .arg(QFileInfo(*path).fileName()));
         return;
     }
-    doc_.setImage(pet, image, QStringLiteral("コマ一覧の画像から取り込み"));
+    importPetRow(doc_, pet, image);
 }
 
 } // namespace mokorin::ui

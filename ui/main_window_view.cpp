@@ -7,6 +7,7 @@
 #include "data/field_map.h"
 #include "data/pet_moves.h"
 #include "document/pet_document.h"
+#include "document/pet_verbs.h"
 #include "document/recovery_keeper.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
@@ -153,9 +154,7 @@ void Form1::duplicatePet() {
     if (!to || *to == from) {
         return;
     }
-    auto table = std::make_unique<PetTable>(doc_.pets());
-    mokorin::duplicatePet(*table, from, *to);
-    doc_.replacePets(*table, *to, QStringLiteral("ペットを複製"));
+    mokorin::duplicatePet(doc_, from, *to);
 }
 
 void Form1::movePet() {
@@ -165,9 +164,7 @@ void Form1::movePet() {
     if (!to || *to == from) {
         return;
     }
-    auto table = std::make_unique<PetTable>(doc_.pets());
-    const RenumberReport report = mokorin::movePet(*table, from, *to);
-    doc_.replacePets(*table, *to, QStringLiteral("ペットの番号を変更"), from);
+    const RenumberReport report = mokorin::movePet(doc_, from, *to);
     // The pets visited keep their place in the history under their new numbers.
     for (std::vector<int>* visited : {&back_, &forward_}) {
         for (int& pet : *visited) {

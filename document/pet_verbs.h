@@ -1,0 +1,35 @@
+#pragma once
+// The edits windows make, named: each is one undo step of the document,
+// under the words its menu shows ("貼り付け（前向き）"). Menus, the frame
+// cells' drag and drop, and any other view call these, so that one action is
+// the same step whichever way the user takes.
+
+#include "data/frame_pixels.h"
+#include "data/pet_moves.h"
+#include "data/pet_table.h"
+
+namespace mokorin {
+
+class PetDocument;
+
+// Frame `slot` of `pet`.
+void pasteFrame(PetDocument& doc, int pet, int slot, FrameData frame, bool mirrored);
+void copyFrameWithin(PetDocument& doc, int pet, int fromSlot, int toSlot);
+void swapFrames(PetDocument& doc, int pet, int slotA, int slotB);
+void clearFrameOf(PetDocument& doc, int pet, int slot);
+// A frame read from a picture, as a file's import or a drop stores it.
+void importFrame(PetDocument& doc, int pet, int slot, const FrameData& frame);
+// A frame dragged from another program's cell ("コピー").
+void dropFrame(PetDocument& doc, int pet, int slot, const FrameData& frame);
+
+// All nine frames of `pet`: pasted, or read from a row picture.
+void pasteAllFrames(PetDocument& doc, int pet, const ImageBlock& image);
+void importPetRow(PetDocument& doc, int pet, const ImageBlock& image);
+
+// Pet `from` copied over pet `to`; then `to` is shown.
+void duplicatePet(PetDocument& doc, int from, int to);
+// Pet `from` moved to number `to`, every reference renumbered; the
+// references above the count, left as they were, are reported.
+RenumberReport movePet(PetDocument& doc, int from, int to);
+
+} // namespace mokorin

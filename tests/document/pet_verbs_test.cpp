@@ -1,0 +1,104 @@
+// The named edits, on a document with no window: what each changes, the one
+// undo step it makes with its menu's words, and the undo giving the table
+// back.
+
+#include "document/pet_verbs.h"
+
+#include "document/pet_document.h"
+#include "frames/frame_edit.h"
+#include "frames/frame_layout.h"
+
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace mokorin;
+
+namespace {
+
+FrameData dots(std::initializer_list<std::pair<int, int>> points) {
+    FrameData f{};
+    for (const auto& [x, y] : points) {
+        setFrameDot(f, x, y, true);
+    }
+    return f;
+}
+
+// Pets 1..4; pet 2's frames 0 and 1 hold a dot each, pet 3 refers to pet 4.
+std::unique_ptr<PetTable> table() {
+    auto t = makeStartupTable();
+    t->PetCount = 4;
+    putFrame(t->PetImage[2], 0, dots({{0, 0}}));
+    putFrame(t->PetImage[2], 1, dots({{15, 15}}));
+    t->setParamByte(2, Field::Weight, 22);
+    t->setParamWord(3, condField(0, Cond::ShinkaPet), 4);
+    return t;
+}
+
+QString caption(int slot) {
+    return frameCaptionText(slot);
+}
+
+} // namespace
+
+TEST(PetVerbs, EachIsOneNamedStepThatUndoes) {
+    struct Case {
+        const char* name;
+        std::function<void(PetDocument&)> act;
+        QString step;
+        std::function<bool(const PetTable&)> done;
+    };
+    const FrameData left = dots({{1, 2}});
+    const Case cases[] = {
+        {"paste", [&](PetDocument& d) { pasteFrame(d, 2, 3, left, false); },
+         QStringLiteral("貼り付け（%1）").arg(caption(3)),
+         [&](const PetTable& t) { return frameOf(t.PetImage[2], 3) == left; }},
+        {"paste mirrored", [&](PetDocument& d) { pasteFrame(d, 2, 3, left, true); },
+         QStringLiteral("左右反転して貼り付け（%1）").arg(caption(3)),
+         [](const PetTable& t) {
+             return frameOf(t.PetImage[2], 3) == dots({{14, 2}});
+         }},
+        {"copy within", [](PetDocument& d) { copyFrameWithin(d, 2, 1, 5); },
+         QStringLiteral("コマのコピー（%1）").arg(caption(5)),
+         [](const PetTable& t) {
+             return frameOf(t.PetImage[2], 5) == dots({{15, 15}});
+         }},
+        {"swap", [](PetDocument& d) { swapFrames(d, 2, 0, 1); }, QStringLiteral("コマの入れ替え"),
+         [](const PetTable& t) {
+             return frameOf(t.PetImage[2], 0) == dots({{15, 15}}) &&
+                    frameOf(t.PetImage[2], 1) == dots({{0, 0}});
+         }},
+        {"clear", [](PetDocument& d) { clearFrameOf(d, 2, 0); },
+         QStringLiteral("消去（%1）").arg(caption(0)),
+         [](const PetTable& t) { return frameOf(t.PetImage[2], 0) == dots({}); }},
+        {"import", [&](PetDocument& d) { importFrame(d, 1, 8, left); },
+         QStringLiteral("画像の取り込み（%1）").arg(caption(8)),
+         [&](const PetTable& t) { return frameOf(t.PetImage[1], 8) == left; }},
+        {"row import", [](PetDocument& d) { importPetRow(d, 1, d.pets().PetImage[2]); },
+         QStringLiteral("コマ一覧の画像から取り込み"),
+         [](const PetTable& t) { return t.PetImage[1] == t.PetImage[2]; }},
+        {"duplicate", [](PetDocument& d) { duplicatePet(d, 2, 1); }, QStringLiteral("ペットを複製"),
+         [](const PetTable& t) {
+             return t.paramByte(1, Field::Weight) == 22 && t.PetImage[1] == t.PetImage[2];
+         }},
+        {"move", [](PetDocument& d) { (void)movePet(d, 4, 1); },
+         QStringLiteral("ペットの番号を変更"),
+         // Pet 4 is now pet 1, so pet 3 (now 4) still evolves into it.
+         [](const PetTable& t) { return t.paramWord(4, condField(0, Cond::ShinkaPet)) == 1; }},
+    };
+    for (const Case& c : cases) {
+        PetDocument doc;
+        doc.replaceTable(*table(), {});
+        const auto before = std::make_unique<PetTable>(doc.pets());
+        c.act(doc);
+        EXPECT_TRUE(c.done(doc.pets())) << c.name;
+        ASSERT_EQ(doc.history().count(), 1) << c.name;
+        EXPECT_EQ(doc.history().undoText(), c.step) << c.name;
+        doc.history().undo();
+        EXPECT_TRUE(doc.pets().PetParam == before->PetParam) << c.name;
+        EXPECT_TRUE(doc.pets().PetImage == before->PetImage) << c.name;
+    }
+}
