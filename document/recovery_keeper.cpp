@@ -45,7 +45,7 @@ std::shared_ptr<QLockFile> lockIfOrphaned(const QString& lockFile) {
 
 QString RecoveryKeeper::defaultFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification: a relative path is to be ignored.
+    // XDG_STATE_HOME set to a relative path counts as unset.
     if (state.isEmpty() || QDir::isRelativePath(state)) {
         state = QDir::homePath() + QStringLiteral("/.local/state");
     }
