@@ -65,7 +65,7 @@ constexpr int ClientHeight = 6330;
 } // namespace
 
 Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), doc_(doc), dialogs_(dialogs) {
+    : QMainWindow(parent), doc_(doc), navigator_(doc), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     buildMenus();
     buildControls();

@@ -4,6 +4,7 @@
 // document's signals for changes made elsewhere (other windows, undo).
 
 #include "data/pet_table.h"
+#include "document/navigator.h"
 #include "frames/frame_edit.h"
 #include "frames/work_picture.h"
 #include "ui/frame_cell.h"
@@ -54,6 +55,7 @@ class Form1 : public QMainWindow {
     void makeFirstPetCurrent();
 
     PetDocument& document() { return doc_; }
+    Navigator& navigator() { return navigator_; }
     SelectList* petNumberList() const { return Combo_Petnum; }
     const PictureCell* frameCell(int slot) const {
         return Image_Pet[static_cast<std::size_t>(slot)];
@@ -195,7 +197,6 @@ class Form1 : public QMainWindow {
     void goToNumber();
     void duplicatePet();
     void movePet();
-    void moveAlong(std::vector<int>& from, std::vector<int>& to);
     void updateNavigation();
 
     bool ReadCharaFile();
@@ -204,11 +205,8 @@ class Form1 : public QMainWindow {
 
     PetDocument& doc_;
     int ownChanges_ = 0;
-    // Pets visited, for 戻る and 進む; the pet shown now and the one before.
-    std::vector<int> back_;
-    std::vector<int> forward_;
-    int shownPet_ = 0;
-    int shownBefore_ = 0;
+    // The pets visited, for 戻る and 進む.
+    Navigator navigator_;
     // Digits typed on the pet number list within a second of each other.
     QString typed_;
     qint64 typedAt_ = 0;

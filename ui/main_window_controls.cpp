@@ -351,10 +351,6 @@ void Form1::onPetNumber(int index) {
     if (index < 0) {
         return;
     }
-    if (index + 1 != shownPet_) {
-        shownBefore_ = shownPet_;
-        shownPet_ = index + 1;
-    }
     ownChange([&] {
         doc_.setCurrentPet(index + 1);
         doc_.writePetNo(index + 1);
@@ -432,11 +428,7 @@ void Form1::goToPetShownIn(const SelectList* list) {
     if (n < 1 || n > doc_.petCount()) {
         return;
     }
-    if (static_cast<int>(n) != doc_.currentPet()) {
-        back_.push_back(doc_.currentPet());
-        forward_.clear();
-        updateNavigation();
-    }
+    navigator_.remember(static_cast<int>(n));
     moveTo(static_cast<int>(n));
 }
 

@@ -78,55 +78,28 @@ void Form1::buildViewMenu() {
     connect(mnuForward, &QAction::triggered, this, &Form1::goForward);
     connect(mnuGoTo, &QAction::triggered, this, &Form1::goToNumber);
     updateNavigation();
+    connect(&navigator_, &Navigator::historyChanged, this, &Form1::updateNavigation);
 }
 
 void Form1::updateNavigation() {
-    mnuBack->setEnabled(!back_.empty());
-    mnuForward->setEnabled(!forward_.empty());
+    mnuBack->setEnabled(navigator_.canGoBack());
+    mnuForward->setEnabled(navigator_.canGoForward());
 }
 
 void Form1::visit(int pet) {
-    if (pet < 1 || pet > doc_.petCount()) {
-        return;
-    }
-    if (pet != doc_.currentPet()) {
-        back_.push_back(doc_.currentPet());
-        forward_.clear();
-        updateNavigation();
-    }
-    Combo_Petnum->select(pet - 1);
+    navigator_.goTo(pet);
 }
 
 void Form1::visitedElsewhere(int pet) {
-    if (pet != doc_.currentPet()) {
-        visit(pet);
-    } else if (shownBefore_ >= 1 && shownBefore_ != pet) {
-        back_.push_back(shownBefore_);
-        forward_.clear();
-        updateNavigation();
-    }
-}
-
-void Form1::moveAlong(std::vector<int>& from, std::vector<int>& to) {
-    // Pets beyond a lowered count are passed over.
-    while (!from.empty()) {
-        const int pet = from.back();
-        from.pop_back();
-        if (pet >= 1 && pet <= doc_.petCount() && pet != doc_.currentPet()) {
-            to.push_back(doc_.currentPet());
-            Combo_Petnum->select(pet - 1);
-            break;
-        }
-    }
-    updateNavigation();
+    navigator_.wentTo(pet);
 }
 
 void Form1::goBack() {
-    moveAlong(back_, forward_);
+    navigator_.back();
 }
 
 void Form1::goForward() {
-    moveAlong(forward_, back_);
+    navigator_.forward();
 }
 
 void Form1::goToNumber() {
@@ -168,12 +141,7 @@ void Form1::movePet() {
         return;
     }
     const RenumberReport report = mokorin::movePet(doc_, from, *to);
-    // The pets visited keep their place in the history under their new numbers.
-    for (std::vector<int>* visited : {&back_, &forward_}) {
-        for (int& pet : *visited) {
-            pet = movedNumber(pet, from, *to);
-        }
-    }
+    navigator_.renumbered(from, *to);
     Combo_Petnum->select(*to - 1); // the same pet, under its new number
     if (!report.leftAsIs.empty()) {
         QStringList lines;
