@@ -197,4 +197,10 @@ std::vector<int> evolvesInto(const PetTable& table, int pet) {
     return from;
 }
 
+bool touchesEvolution(int first, int last) {
+    const auto overlaps = [&](int from, int to) { return first <= to && last >= from; };
+    return overlaps(Field::ShinkaCond, condField(ConditionCount, 0) - 1) ||
+           overlaps(lsUseField(0), lsShinkaField(LifeStoneSlots - 1) + 1);
+}
+
 } // namespace mokorin

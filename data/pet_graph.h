@@ -54,6 +54,11 @@ std::vector<int> familyOf(const PetTable& table, int pet, Stones stones = Stones
 // groups in order of their smallest pet.
 std::vector<std::vector<int>> families(const PetTable& table, Stones stones = Stones::Included);
 
+// Whether parameter bytes `first`..`last` of a pet hold any part of its
+// evolutions: the three conditions (targets and thresholds, which their
+// words show) or the three life stones.
+bool touchesEvolution(int first, int last);
+
 // Pets with an edge straight into `pet`, sorted, each once.
 std::vector<int> evolvesInto(const PetTable& table, int pet);
 

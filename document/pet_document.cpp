@@ -109,7 +109,7 @@ void PetDocument::editBytes(Area area, int pet, int offset, const std::uint8_t* 
         // A write-back of what is shown: no step, no signal. A whole block
         // is a commit, which views show again all the same.
         if (area == Area::Param && n == ParamBytes) {
-            emit paramsChanged(pet);
+            notifyParams(pet, 0, ParamBytes - 1);
         }
         return;
     }
@@ -120,7 +120,7 @@ void PetDocument::editBytes(Area area, int pet, int offset, const std::uint8_t* 
     auto* step = new Step(*this, area, pet, changes, 0, 0, what);
     history_->push(step);
     if (area == Area::Param) {
-        emit paramsChanged(pet);
+        notifyParams(pet, changes);
     } else {
         emitFramesChanged(pet, changes);
     }
@@ -134,6 +134,16 @@ void PetDocument::emitFramesChanged(int pet, const std::vector<ByteChange>& chan
             last = slot;
         }
     }
+}
+
+void PetDocument::notifyParams(int pet, int first, int last) {
+    emit paramsChanged(pet);
+    emit paramBytesChanged(pet, first, last);
+}
+
+void PetDocument::notifyParams(int pet, const std::vector<ByteChange>& changes) {
+    // In offset order: the first and last changed.
+    notifyParams(pet, changes.front().offset(), changes.back().offset());
 }
 
 void PetDocument::setParamByte(int pet, int offset, std::uint8_t value, const QString& what) {
@@ -169,7 +179,7 @@ void PetDocument::replacePets(const PetTable& table, int petAfter, const QString
     auto step =
         std::make_unique<Group>(*this, petAfter, petBefore != 0 ? petBefore : petAfter, what);
     std::vector<std::pair<int, std::vector<ByteChange>>> changedImages;
-    std::vector<int> changedParams;
+    std::vector<std::pair<int, std::vector<ByteChange>>> changedParams;
     for (int pet = 1; pet <= MaxPet; ++pet) {
         const auto p = static_cast<std::size_t>(pet);
         for (const Area area : {Area::Param, Area::Image}) {
@@ -189,7 +199,7 @@ void PetDocument::replacePets(const PetTable& table, int petAfter, const QString
                 continue;
             }
             if (area == Area::Param) {
-                changedParams.push_back(pet);
+                changedParams.emplace_back(pet, changes);
             } else {
                 changedImages.emplace_back(pet, changes);
             }
@@ -200,8 +210,8 @@ void PetDocument::replacePets(const PetTable& table, int petAfter, const QString
         return;
     }
     history_->push(step.release());
-    for (const int pet : changedParams) {
-        emit paramsChanged(pet);
+    for (const auto& [pet, changes] : changedParams) {
+        notifyParams(pet, changes);
     }
     for (const auto& [pet, changes] : changedImages) {
         emitFramesChanged(pet, changes);
@@ -227,7 +237,7 @@ void PetDocument::applyStep(Area area, int pet, const std::vector<ByteChange>& c
         bytes[c.offset()] = forward ? c.after : c.before;
     }
     if (area == Area::Param) {
-        emit paramsChanged(pet);
+        notifyParams(pet, changes);
     } else {
         emitFramesChanged(pet, changes);
     }
@@ -255,7 +265,7 @@ void PetDocument::writePetNo(int pet) {
     PetTable& t = data_->pets;
     if (t.paramWord(pet, Field::PetNo) != pet) {
         t.setParamWord(pet, Field::PetNo, static_cast<std::uint16_t>(pet));
-        emit paramsChanged(pet);
+        notifyParams(pet, Field::PetNo, Field::PetNo + 1);
     }
 }
 
@@ -317,7 +327,7 @@ std::vector<std::uint8_t> PetDocument::encodeForSave() {
     std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
     for (int pet = 1; pet <= t.PetCount; ++pet) {
         if (t.paramWord(pet, Field::RecLen) != before[static_cast<std::size_t>(pet)]) {
-            emit paramsChanged(pet);
+            notifyParams(pet, Field::RecLen, Field::RecLen + 1);
         }
     }
     return bytes;

@@ -93,6 +93,9 @@ class PetDocument : public QObject {
 
   signals:
     void paramsChanged(int pet);
+    // The same change, saying which bytes of the block it touched, for views
+    // that show only some fields.
+    void paramBytesChanged(int pet, int first, int last);
     void frameChanged(int pet, int slot);
     void countChanged();
     void tableReplaced();
@@ -119,6 +122,8 @@ class PetDocument : public QObject {
                    bool showPet);
     void applyCount(int count);
     void emitFramesChanged(int pet, const std::vector<ByteChange>& changes);
+    void notifyParams(int pet, int first, int last);
+    void notifyParams(int pet, const std::vector<ByteChange>& changes);
 
     std::unique_ptr<Module1> data_;
     std::unique_ptr<QUndoStack> history_;

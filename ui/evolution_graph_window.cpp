@@ -163,9 +163,14 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
         }
     });
     connect(save_, &QPushButton::clicked, this, &EvolutionGraphWindow::saveImage);
-    // Any edit may add or remove an edge, or change a label; refresh() finds
-    // out cheaply whether the drawing changes.
-    connect(&doc_, &PetDocument::paramsChanged, this, [this] { refresh(); });
+    // An edit of an evolution may add or remove an edge, or change a label;
+    // refresh() finds out cheaply whether the drawing changes. Other fields
+    // (a weight, a record length written by a save) are not in the drawing.
+    connect(&doc_, &PetDocument::paramBytesChanged, this, [this](int, int first, int last) {
+        if (touchesEvolution(first, last)) {
+            refresh();
+        }
+    });
     connect(&doc_, &PetDocument::countChanged, this, [this] { refresh(); });
     connect(&doc_, &PetDocument::currentPetChanged, this, [this] { refresh(); });
     connect(&doc_, &PetDocument::tableReplaced, this, [this] { refresh(true); });

@@ -4,6 +4,7 @@
 #include "document/pet_document.h"
 
 #include "data/chara_file.h"
+#include "data/pet_graph.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <random>
@@ -398,4 +400,30 @@ TEST(PetDocument, NewOpenAndRestoreStartTheirOwnHistory) {
     doc.setParamByte(1, Field::Weight, 1, Edit);
     doc.history().undo();
     EXPECT_TRUE(doc.isModified()) << "a restored table is unsaved until it is saved";
+}
+
+TEST(PetDocument, ParameterNoticesSayWhichBytesChanged) {
+    PetDocument doc;
+    doc.setPetCount(2, Edit);
+    std::vector<std::array<int, 3>> seen;
+    QObject::connect(&doc, &PetDocument::paramBytesChanged, [&seen](int pet, int first, int last) {
+        seen.push_back({pet, first, last});
+    });
+    doc.setParamByte(2, Field::Weight, 7, Edit);
+    doc.setParamWord(1, lsShinkaField(1), 300, Edit);
+    doc.history().undo();
+    doc.writePetNo(2);
+    (void)doc.encodeForSave();
+    const std::vector<std::array<int, 3>> expected = {
+        {2, Field::Weight, Field::Weight},           {1, lsShinkaField(1), lsShinkaField(1) + 1},
+        {1, lsShinkaField(1), lsShinkaField(1) + 1}, // the undo
+        {2, Field::PetNo, Field::PetNo + 1},         {1, Field::RecLen, Field::RecLen + 1},
+        {2, Field::RecLen, Field::RecLen + 1},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(touchesEvolution(Field::Weight, Field::Weight));
+    EXPECT_FALSE(touchesEvolution(Field::RecLen, Field::PetNo + 1));
+    EXPECT_TRUE(touchesEvolution(condField(2, Cond::Unchi), condField(2, Cond::Unchi)));
+    EXPECT_TRUE(touchesEvolution(lsUseField(0), lsUseField(0)));
+    EXPECT_TRUE(touchesEvolution(0, ParamBytes - 1));
 }
