@@ -5,31 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include "support/evolution_tables.h"
+
 #include <memory>
 
 using namespace mokorin;
 
 namespace {
 
-// Pets 1..8; no life-stone targets unless set.
+// Pets 1..8: 1 → 2 → 3 → 1 (a cycle), 3 → 4, 5 ↺ (self-loop), 6 → 9 (above
+// the count), 7 → 8 by a life stone.
 std::unique_ptr<PetTable> table() {
-    auto t = makeStartupTable();
-    t->PetCount = 8;
-    for (int p = 1; p <= MaxPet; ++p) {
-        for (int k = 0; k < LifeStoneSlots; ++k) {
-            t->setParamWord(p, lsShinkaField(k), 0);
-        }
-    }
-    // 1 → 2 → 3 → 1 (a cycle), 3 → 4, 5 ↺ (self-loop), 6 → 9 (above the
-    // count), 7 → 8 by a life stone.
-    t->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
-    t->setParamWord(2, condField(1, Cond::ShinkaPet), 3);
-    t->setParamWord(3, condField(0, Cond::ShinkaPet), 1);
-    t->setParamWord(3, condField(2, Cond::ShinkaPet), 4);
-    t->setParamWord(5, condField(0, Cond::ShinkaPet), 5);
-    t->setParamWord(6, condField(0, Cond::ShinkaPet), 9);
-    t->setParamWord(7, lsShinkaField(1), 8);
-    return t;
+    return test::evolutionTable(8, {{1, 2},
+                                    {2, 3, EdgeKind::Condition, 1},
+                                    {3, 1},
+                                    {3, 4, EdgeKind::Condition, 2},
+                                    {5, 5},
+                                    {6, 9},
+                                    {7, 8, EdgeKind::LifeStone, 1}});
 }
 
 } // namespace

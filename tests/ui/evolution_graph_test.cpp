@@ -29,12 +29,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/evolution_tables.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 using namespace mokorin;
 using namespace mokorin::ui;
+using mokorin::test::cycleWithStones;
 
 namespace {
 
@@ -42,21 +45,14 @@ namespace {
 //   1 → 2 (condition 1), 1 → 3 (condition 3 and stone slot 1, stone No.7),
 //   2 → 4 → 2 (a cycle), 3 → 9 (above the count), 5 → 6; 7 and 8 alone.
 std::unique_ptr<PetTable> smallTable() {
-    auto t = makeStartupTable();
-    t->PetCount = 8;
-    for (int p = 0; p <= MaxPet; ++p) {
-        for (int k = 0; k < LifeStoneSlots; ++k) {
-            t->setParamWord(p, lsShinkaField(k), 0);
-        }
-    }
-    t->setParamWord(1, condField(0, Cond::ShinkaPet), 2);
-    t->setParamWord(1, condField(2, Cond::ShinkaPet), 3);
-    t->setParamWord(1, lsShinkaField(0), 3);
+    auto t = test::evolutionTable(8, {{1, 2},
+                                      {1, 3, EdgeKind::Condition, 2},
+                                      {1, 3, EdgeKind::LifeStone, 0},
+                                      {2, 4, EdgeKind::Condition, 1},
+                                      {4, 2},
+                                      {3, 9, EdgeKind::Condition, 2},
+                                      {5, 6}});
     t->setParamWord(1, lsUseField(0), 7);
-    t->setParamWord(2, condField(1, Cond::ShinkaPet), 4);
-    t->setParamWord(4, condField(0, Cond::ShinkaPet), 2);
-    t->setParamWord(3, condField(2, Cond::ShinkaPet), 9);
-    t->setParamWord(5, condField(0, Cond::ShinkaPet), 6);
     // Pet 2's front frame: one black dot.
     FrameData f = frameOf(t->PetImage[2], 0);
     setFrameDot(f, 3, 5, true);
@@ -410,19 +406,6 @@ TEST(GraphLayout, PlacesRanksArrowsAndLabels) {
 }
 
 namespace {
-
-// `count` pets in one cycle (n evolves into n + 1, the last into the first)
-// whose life stones keep their start-up defaults: every pet also reaches
-// pet 1 by three stones.
-std::unique_ptr<PetTable> cycleWithStones(int count) {
-    auto t = makeStartupTable();
-    t->PetCount = static_cast<std::int16_t>(count);
-    for (int p = 1; p <= count; ++p) {
-        t->setParamWord(p, condField(0, Cond::ShinkaPet),
-                        static_cast<std::uint16_t>(p % count + 1));
-    }
-    return t;
-}
 
 // The longest time the event loop went without serving a 5 ms timer until
 // `done` holds (or 60 s pass).
