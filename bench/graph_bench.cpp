@@ -13,6 +13,7 @@
 #include "bench/bench_goals.h"
 #include "data/pet_graph.h"
 #include "document/pet_document.h"
+#include "tests/support/evolution_tables.h"
 #include "ui/evolution_graph_scene.h"
 #include "ui/evolution_graph_window.h"
 
@@ -29,6 +30,7 @@
 #include <vector>
 
 using namespace mokorin;
+using mokorin::test::cycleWithStones;
 
 namespace {
 
@@ -119,17 +121,6 @@ void WholeFileSingles500(benchmark::State& state) {
     }
 }
 BENCHMARK(WholeFileSingles500)->Unit(benchmark::kMillisecond);
-
-// `count` pets in one cycle, their stones as a new document has them.
-std::unique_ptr<PetTable> cycleWithStones(int count) {
-    auto t = makeStartupTable();
-    t->PetCount = static_cast<std::int16_t>(count);
-    for (int p = 1; p <= count; ++p) {
-        t->setParamWord(p, condField(0, Cond::ShinkaPet),
-                        static_cast<std::uint16_t>(p % count + 1));
-    }
-    return t;
-}
 
 void CycleStones(benchmark::State& state) {
     const auto table = cycleWithStones(static_cast<int>(state.range(0)));

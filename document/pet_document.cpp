@@ -281,17 +281,16 @@ void PetDocument::newFile() {
 
 void PetDocument::restore(const PetTable& table, const std::string& dataPath) {
     data_->pets = table;
-    data_->DataPath = dataPath;
-    hasTitle_ = true;
-    history_->clear();
-    history_->resetClean();
-    emit tableReplaced();
+    tableIsNew(dataPath, false);
 }
 
-void PetDocument::tableIsNew(const std::string& dataPath) {
+void PetDocument::tableIsNew(const std::string& dataPath, bool saved) {
     data_->DataPath = dataPath;
     hasTitle_ = true;
     history_->clear();
+    if (!saved) {
+        history_->resetClean(); // no state of the new history is the saved one
+    }
     emit tableReplaced();
 }
 

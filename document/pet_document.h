@@ -116,8 +116,9 @@ class PetDocument : public QObject {
 
     void editBytes(Area area, int pet, int offset, const std::uint8_t* values, int n,
                    const QString& what);
-    // The table holds a new file's pets: not a step, and no step before it stays.
-    void tableIsNew(const std::string& dataPath);
+    // The table holds a new file's pets: not a step, and no step before it
+    // stays; `saved`: the table is as its file holds it.
+    void tableIsNew(const std::string& dataPath, bool saved = true);
     void applyStep(Area area, int pet, const std::vector<ByteChange>& changes, bool forward,
                    bool showPet);
     void applyCount(int count);

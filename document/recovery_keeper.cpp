@@ -32,7 +32,7 @@ QString lockFor(const QString& recoveryFile) {
 
 // Locked only when no running editor holds it: a lock whose process is gone
 // is taken over, however recent, and one whose process runs never is.
-std::shared_ptr<QLockFile> lockIfOrphaned(const QString& lockFile) {
+std::shared_ptr<QLockFile> takeLock(const QString& lockFile) {
     auto lock = std::make_shared<QLockFile>(lockFile);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
@@ -94,12 +94,10 @@ bool RecoveryKeeper::start() {
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     file_ = QDir(folder_).filePath(name + RecoverySuffix);
-    lock_ = std::make_unique<QLockFile>(lockFor(file_));
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    lock_ = takeLock(lockFor(file_));
+    if (!lock_) {
         say(QStringLiteral("復元用のフォルダ「%1」を使えません。変更は復元用に保存されません。")
                 .arg(folder_));
-        lock_.reset();
         file_.clear();
         return false;
     }
@@ -184,7 +182,7 @@ std::optional<OrphanRecovery> RecoveryKeeper::takeOrphan() {
         const QString base = info.absoluteFilePath().chopped(LockSuffix.size());
         if (base + RecoverySuffix != QFileInfo(file_).absoluteFilePath() &&
             !QFileInfo::exists(base + RecoverySuffix)) {
-            lockIfOrphaned(info.absoluteFilePath()); // unlocked, and so removed, at once
+            takeLock(info.absoluteFilePath()); // unlocked, and so removed, at once
         }
     }
     // Newest first: the one offered is the last work done.
@@ -195,7 +193,7 @@ std::optional<OrphanRecovery> RecoveryKeeper::takeOrphan() {
         if (file == QFileInfo(file_).absoluteFilePath()) {
             continue;
         }
-        std::shared_ptr<QLockFile> lock = lockIfOrphaned(lockFor(file));
+        std::shared_ptr<QLockFile> lock = takeLock(lockFor(file));
         if (!lock) {
             continue; // its editor runs
         }

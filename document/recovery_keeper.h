@@ -81,7 +81,7 @@ class RecoveryKeeper : public QObject {
     PetDocument& doc_;
     QString folder_;
     QString file_;
-    std::unique_ptr<QLockFile> lock_;
+    std::shared_ptr<QLockFile> lock_;
     QTimer timer_;
     std::int64_t changedAt_ = 0;
     bool keepAtEnd_ = false;

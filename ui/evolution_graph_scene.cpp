@@ -54,11 +54,6 @@ QPolygonF arrowHead(const QLineF& head) {
 
 } // namespace
 
-bool ShownEdge::stonesOnly() const {
-    return std::all_of(ways.begin(), ways.end(),
-                       [](const EvolutionEdge& e) { return e.kind == EdgeKind::LifeStone; });
-}
-
 bool ShownEdge::operator==(const ShownEdge& other) const {
     const auto sameWay = [](const EvolutionEdge& a, const EvolutionEdge& b) {
         return a.kind == b.kind && a.index == b.index;
@@ -86,8 +81,7 @@ EvolutionGraph evolutionGraphOf(const PetTable& table, const std::vector<int>& p
         if (arrow.dangling) {
             graph.missing.push_back(arrow.to);
         }
-        graph.edges.push_back({arrow.from, arrow.to, arrow.dangling, arrow.inCycle,
-                               std::move(arrow.ways), std::move(labels)});
+        graph.edges.push_back({std::move(arrow), std::move(labels)});
     }
     std::sort(graph.missing.begin(), graph.missing.end());
     graph.missing.erase(std::unique(graph.missing.begin(), graph.missing.end()),

@@ -23,15 +23,9 @@ namespace mokorin::ui {
 // One arrow: every way one pet evolves into another (its conditions, then its
 // life stones), each a line of the label. Parallel arrows would repeat the
 // same path, and cost Graphviz dearly where many pets share a target.
-struct ShownEdge {
-    int from = 0;
-    int to = 0;
-    bool dangling = false; // `to` is above the count
-    bool inCycle = false;
-    std::vector<EvolutionEdge> ways;
+struct ShownEdge : EvolutionArrow {
     QStringList labels; // one per way
     bool warning() const { return dangling || inCycle; }
-    bool stonesOnly() const;
     bool operator==(const ShownEdge& other) const;
 };
 

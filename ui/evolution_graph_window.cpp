@@ -152,16 +152,13 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
         save_->setEnabled(!on);
     });
     connect(showList_, &QPushButton::clicked, listMode_, [this] { listMode_->setChecked(true); });
-    connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    const auto chooseRow = [this](QTreeWidgetItem* item) {
         if (const int pet = item->data(0, Qt::UserRole).toInt(); pet > 0) {
             choose(pet);
         }
-    });
-    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (const int pet = item->data(0, Qt::UserRole).toInt(); pet > 0) {
-            choose(pet);
-        }
-    });
+    };
+    connect(list_, &QTreeWidget::itemActivated, this, chooseRow);
+    connect(list_, &QTreeWidget::itemClicked, this, chooseRow);
     connect(save_, &QPushButton::clicked, this, &EvolutionGraphWindow::saveImage);
     // An edit of an evolution may add or remove an edge, or change a label;
     // refresh() finds out cheaply whether the drawing changes. Other fields
@@ -269,8 +266,8 @@ void EvolutionGraphWindow::showLayout(const EvolutionGraph& graph, LayoutResult 
     // A new scene, the old one deleted later: a click on one of its nodes
     // may be what brought us here.
     auto* scene = new QGraphicsScene(this);
-    drawn_ = result.layout.has_value();
-    if (drawn_) {
+    const bool drawn = result.layout.has_value();
+    if (drawn) {
         fillScene(*scene, doc_.pets(), graph, *result.layout, doc_.currentPet());
     }
     shown_ = graph;
@@ -290,7 +287,7 @@ void EvolutionGraphWindow::showLayout(const EvolutionGraph& graph, LayoutResult 
                         .arg(graph.pets.size())
                         .arg(graph.edges.size()),
                     true);
-    } else if (!drawn_) {
+    } else if (!drawn) {
         showMessage(QStringLiteral("系統図を配置できませんでした。") + result.whyNot, true);
     } else if (shown_.pets.empty()) {
         showMessage(QStringLiteral("表示するペットがありません。"), false);

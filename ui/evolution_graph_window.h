@@ -96,7 +96,6 @@ class EvolutionGraphWindow : public QWidget {
     LayoutRun* run_ = nullptr;
     EvolutionGraph shown_;  // drawn now
     EvolutionGraph wanted_; // drawn now, or being laid out
-    bool drawn_ = false;
     bool requested_ = false;
 };
 

@@ -163,11 +163,33 @@ PlacedEdge straightEdge(QPointF from, QSizeF fromSize, QPointF to, QSizeF toSize
     return placed;
 }
 
-QString dotProgram() {
-    return QStandardPaths::findExecutable(QStringLiteral("dot"));
+// Starts Graphviz on `request`; false when its program is not installed.
+bool startDot(QProcess& process, const LayoutRequest& request) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("dot"));
+    if (program.isEmpty()) {
+        return false;
+    }
+    process.start(program, {QStringLiteral("-Tjson0")});
+    process.write(layoutDot(request));
+    process.closeWriteChannel();
+    return true;
 }
 
-const QStringList DotArguments = {QStringLiteral("-Tjson0")};
+LayoutResult notInstalled() {
+    LayoutResult result;
+    result.whyNot = QStringLiteral("Graphviz の dot が見つかりません。");
+    return result;
+}
+
+// What a finished Graphviz gave: a layout, or its own words.
+LayoutResult resultOf(QProcess& process, const LayoutRequest& request) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        LayoutResult result;
+        result.whyNot = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        return result;
+    }
+    return readLayout(request, process.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -265,12 +287,8 @@ LayoutResult readLayout(const LayoutRequest& request, const QByteArray& json) {
             layout.edges[i] =
                 straightEdge(layout.nodeCentres[from], request.nodeSizes[from],
                              layout.nodeCentres[to], request.nodeSizes[to], e.from == e.to);
-        }
-    }
-    if (!placed.empty() && !layeredLayout(static_cast<int>(request.edges.size()))) {
-        // Loops and straight arrows may reach past Graphviz's box.
-        for (const PlacedEdge& e : layout.edges) {
-            layout.bounds |= e.curve.boundingRect().adjusted(-4, -4, 4, 4);
+            // A loop drawn here may reach past Graphviz's box.
+            layout.bounds |= layout.edges[i].curve.boundingRect().adjusted(-4, -4, 4, 4);
         }
     }
     if (request.options.packParts) {
@@ -281,27 +299,18 @@ LayoutResult readLayout(const LayoutRequest& request, const QByteArray& json) {
 }
 
 LayoutResult layoutGraph(const LayoutRequest& request, int timeLimitMs) {
-    LayoutResult result;
-    const QString program = dotProgram();
-    if (program.isEmpty()) {
-        result.whyNot = QStringLiteral("Graphviz の dot が見つかりません。");
-        return result;
-    }
     QProcess process;
-    process.start(program, DotArguments);
-    process.write(layoutDot(request));
-    process.closeWriteChannel();
+    if (!startDot(process, request)) {
+        return notInstalled();
+    }
     if (!process.waitForFinished(timeLimitMs)) {
         process.kill();
         process.waitForFinished();
+        LayoutResult result;
         result.tooLarge = true;
         return result;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.whyNot = QString::fromUtf8(process.readAllStandardError()).trimmed();
-        return result;
-    }
-    return readLayout(request, process.readAllStandardOutput());
+    return resultOf(process, request);
 }
 
 LayoutRun::LayoutRun(QObject* parent) : QObject(parent) {}
@@ -333,13 +342,6 @@ void LayoutRun::start(LayoutRequest request, std::function<void(LayoutResult)> d
     cancel();
     request_ = std::move(request);
     done_ = std::move(done);
-    const QString program = dotProgram();
-    if (program.isEmpty()) {
-        LayoutResult result;
-        result.whyNot = QStringLiteral("Graphviz の dot が見つかりません。");
-        QTimer::singleShot(0, this, [this, result] { finish(result); });
-        return;
-    }
     if (!limit_) {
         limit_ = new QTimer(this);
         limit_->setSingleShot(true);
@@ -353,32 +355,28 @@ void LayoutRun::start(LayoutRequest request, std::function<void(LayoutResult)> d
             }
         });
     }
+    // A run that ends is disconnected from this one (cancel()), so whatever
+    // these hear is the current process's.
     process_ = new QProcess(this);
     QProcess* process = process_;
     connect(process, &QProcess::finished, this,
-            [this, process](int code, QProcess::ExitStatus how) {
-                if (process != process_) {
-                    return;
-                }
-                LayoutResult result;
-                if (how != QProcess::NormalExit || code != 0) {
-                    result.whyNot = QString::fromUtf8(process->readAllStandardError()).trimmed();
-                } else {
-                    result = readLayout(request_, process->readAllStandardOutput());
-                }
-                finish(std::move(result));
-            });
+            [this, process] { finish(resultOf(*process, request_)); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError e) {
-        if (process != process_ || e != QProcess::FailedToStart) {
-            return;
+        if (e == QProcess::FailedToStart) {
+            LayoutResult result;
+            result.whyNot = process->errorString();
+            finish(std::move(result));
         }
-        LayoutResult result;
-        result.whyNot = process->errorString();
-        finish(std::move(result));
     });
-    process->start(program, DotArguments);
-    process->write(layoutDot(request_));
-    process->closeWriteChannel();
+    if (!startDot(*process, request_)) {
+        // Reported once this call has returned, unless a newer run came first.
+        QTimer::singleShot(0, this, [this, process] {
+            if (process == process_) {
+                finish(notInstalled());
+            }
+        });
+        return;
+    }
     limit_->start(timeLimitMs_);
 }
 

@@ -60,9 +60,17 @@
 
 namespace mokorin::ui {
 
-QString Form1::documentName() const {
-    const QString path = QString::fromStdString(doc_.dataPath());
+namespace {
+
+// A document by the name of its overwrite target; 無題 without one.
+QString nameOf(const QString& path) {
     return path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
+}
+
+} // namespace
+
+QString Form1::documentName() const {
+    return nameOf(QString::fromStdString(doc_.dataPath()));
 }
 
 void Form1::updateTitle() {
@@ -101,8 +109,7 @@ void Form1::offerRecovery(RecoveryKeeper& keeper) {
     if (!orphan) {
         return;
     }
-    const QString path = orphan->contents.dataPath;
-    const QString name = path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
+    const QString name = nameOf(orphan->contents.dataPath);
     const QDateTime changed = QDateTime::fromMSecsSinceEpoch(orphan->contents.changedAt);
     switch (dialogs_.askRestore(this, name, changed)) {
     case RecoveryChoice::Restore:

@@ -36,7 +36,6 @@ const QString ProgramName = QStringLiteral("もこりんキャラ作成ツール
 QMessageBox* question(QWidget* parent, const QString& text, const QString& detail) {
     auto* box =
         new QMessageBox(QMessageBox::Question, ProgramName, text, QMessageBox::NoButton, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setInformativeText(detail);
     return box;
 }
