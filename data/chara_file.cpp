@@ -3,26 +3,41 @@
 #include "data/image_packing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mokorin {
 
-std::vector<std::uint8_t> EncodeCharaFile(PetTable& table) {
+EncodedFile encodeRecords(const PetTable& table) {
     const int count = std::clamp<int>(table.PetCount, 0, MaxPet);
-    std::vector<std::uint8_t> out;
+    EncodedFile file;
+    std::vector<std::uint8_t>& out = file.bytes;
     out.reserve(CharaHeaderBytes + static_cast<std::size_t>(count) * (ParamBytes + MaxPackedBytes));
     out.insert(out.end(), std::begin(CharaMagic), std::end(CharaMagic));
     out.push_back(static_cast<std::uint8_t>(count & 0xFF));
     out.push_back(static_cast<std::uint8_t>(count >> 8));
+    file.recordLengths.reserve(static_cast<std::size_t>(count));
 
     PackBuffer pack;
     for (int p = 1; p <= count; ++p) {
         const std::size_t packLen = PackImage(table.PetImage[p], pack);
-        table.setParamWord(p, Field::RecLen, static_cast<std::uint16_t>(packLen + ParamBytes));
+        const auto recLen = static_cast<std::uint16_t>(packLen + ParamBytes);
+        file.recordLengths.push_back(recLen);
         const ParamBlock& param = table.PetParam[p];
+        const std::size_t at = out.size();
         out.insert(out.end(), param.begin(), param.end());
+        out[at + Field::RecLen] = static_cast<std::uint8_t>(recLen & 0xFF);
+        out[at + Field::RecLen + 1] = static_cast<std::uint8_t>(recLen >> 8);
         out.insert(out.end(), pack.begin(), pack.begin() + static_cast<std::ptrdiff_t>(packLen));
     }
-    return out;
+    return file;
+}
+
+std::vector<std::uint8_t> EncodeCharaFile(PetTable& table) {
+    EncodedFile file = encodeRecords(table);
+    for (std::size_t i = 0; i < file.recordLengths.size(); ++i) {
+        table.setParamWord(static_cast<int>(i) + 1, Field::RecLen, file.recordLengths[i]);
+    }
+    return std::move(file.bytes);
 }
 
 Result<void> DecodeCharaFile(std::span<const std::uint8_t> bytes, PetTable& table) {

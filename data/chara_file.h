@@ -15,8 +15,17 @@ namespace mokorin {
 inline constexpr std::uint8_t CharaMagic[3] = {'M', 'K', 'C'};
 inline constexpr std::size_t CharaHeaderBytes = 5;
 
-// The file bytes of pets 1..PetCount. Stores each pet's record length into
-// its RecLen field, as the program always has.
+// The file bytes of pets 1..PetCount, each record starting with its own
+// length, and those lengths (recordLengths[p - 1] for pet p). The table is
+// only read.
+struct EncodedFile {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint16_t> recordLengths;
+};
+EncodedFile encodeRecords(const PetTable& table);
+
+// The same bytes, with each pet's record length also stored into its RecLen
+// field, as the program always has.
 std::vector<std::uint8_t> EncodeCharaFile(PetTable& table);
 
 // Reads a whole file into `table`. Records are read in sequence; image

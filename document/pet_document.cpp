@@ -8,6 +8,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 
 namespace mokorin {
 
@@ -318,18 +319,18 @@ Result<void> PetDocument::save(const QString& path) {
 }
 
 std::vector<std::uint8_t> PetDocument::encodeForSave() {
+    EncodedFile file = encodeRecords(data_->pets);
+    // The lengths are the file's own bookkeeping, not an edit: stored beside
+    // the history, said once for each pet whose length changed.
     PetTable& t = data_->pets;
-    std::vector<std::uint16_t> before(static_cast<std::size_t>(t.PetCount) + 1);
-    for (int pet = 1; pet <= t.PetCount; ++pet) {
-        before[static_cast<std::size_t>(pet)] = t.paramWord(pet, Field::RecLen);
-    }
-    std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
-    for (int pet = 1; pet <= t.PetCount; ++pet) {
-        if (t.paramWord(pet, Field::RecLen) != before[static_cast<std::size_t>(pet)]) {
+    for (std::size_t i = 0; i < file.recordLengths.size(); ++i) {
+        const int pet = static_cast<int>(i) + 1;
+        if (t.paramWord(pet, Field::RecLen) != file.recordLengths[i]) {
+            t.setParamWord(pet, Field::RecLen, file.recordLengths[i]);
             notifyParams(pet, Field::RecLen, Field::RecLen + 1);
         }
     }
-    return bytes;
+    return std::move(file.bytes);
 }
 
 } // namespace mokorin

@@ -92,7 +92,7 @@ Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
 
     connect(&doc_, &PetDocument::paramsChanged, this, &Form1::onDocParams);
     connect(&doc_, &PetDocument::frameChanged, this, &Form1::onDocFrame);
-    connect(&doc_, &PetDocument::countChanged, this, &Form1::onDocCount);
+    connect(&doc_, &PetDocument::countChanged, this, &Form1::onDocTable);
     connect(&doc_, &PetDocument::tableReplaced, this, &Form1::onDocTable);
     connect(&doc_, &PetDocument::currentPetChanged, this, &Form1::onDocCurrentPet);
     connect(&doc_, &PetDocument::tableReplaced, this, &Form1::updateTitle);
@@ -109,42 +109,33 @@ Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
 }
 
 void Form1::makeFirstPetCurrent() {
-    ownChange([&] { doc_.setCurrentPet(1); });
+    doc_.setCurrentPet(1);
     Combo_Petnum->select(0); // runs the pet number handler: PetNo, ShowPet, focus
 }
 
-// The document tells every view what changed; what this window changed
-// itself it has already shown.
+// The document tells every view what changed, this window's own changes
+// included; showing a value the lists already show runs no handler.
 void Form1::onDocParams(int pet) {
-    if (ownChanges_ == 0 && pet == doc_.currentPet()) {
-        ShowPet();
+    if (pet == doc_.currentPet()) {
+        showParams();
     }
 }
 
 void Form1::onDocFrame(int pet, int slot) {
-    if (ownChanges_ == 0 && pet == doc_.currentPet()) {
+    if (pet == doc_.currentPet()) {
         Image_Pet[static_cast<std::size_t>(slot)]->setPicture(
             RenderFrame(Picture1, doc_.pets().PetImage[static_cast<std::size_t>(pet)], slot));
     }
 }
 
-void Form1::onDocCount() {
+void Form1::onDocTable() {
     // Also when the count stayed: the lists are refilled and pet 1 shown.
     RebuildPetLists();
     makeFirstPetCurrent();
 }
 
-void Form1::onDocTable() {
-    RebuildPetLists();
-    ownChange([&] { doc_.setCurrentPet(1); });
-    ShowPet();
-    showAndFocusPetNumber();
-}
-
 void Form1::onDocCurrentPet(int pet) {
-    if (ownChanges_ == 0) {
-        Combo_Petnum->select(pet - 1); // a move, as if the user had chosen it
-    }
+    Combo_Petnum->select(pet - 1); // a move, as if the user had chosen it
 }
 
 void Form1::enableAndFocusPetNumber() {
@@ -309,28 +300,39 @@ void Form1::RebuildPetLists() {
 }
 
 void Form1::ShowPet() {
+    Combo_Petnum->select(doc_.currentPet() - 1);
+    showParams();
+    showFrames();
+}
+
+void Form1::showParams() {
     const PetTable& t = doc_.pets();
     // Values a list cannot show (possible only from a file) show no
     // selection, and the stored byte keeps its value.
-    Combo_Petnum->select(t.CurPet - 1);
     for (const FixedList& f : fixedLists_) {
-        f.list->select(t.paramByte(t.CurPet, f.field));
+        f.list->showValue(t.paramByte(t.CurPet, f.field));
     }
     for (int k = 0; k < ConditionCount; ++k) {
-        Combo_ShinkaType[static_cast<std::size_t>(k)]->select(
+        Combo_ShinkaType[static_cast<std::size_t>(k)]->showValue(
             t.paramWord(t.CurPet, condField(k, Cond::ShinkaPet)));
     }
     for (int k = 0; k < LifeStoneSlots; ++k) {
-        Combo_LSUse[static_cast<std::size_t>(k)]->select(t.paramWord(t.CurPet, lsUseField(k)) - 1);
+        Combo_LSUse[static_cast<std::size_t>(k)]->showValue(t.paramWord(t.CurPet, lsUseField(k)) -
+                                                            1);
     }
     for (int k = 0; k < LifeStoneSlots; ++k) {
-        Combo_LSShinka[static_cast<std::size_t>(k)]->select(
+        Combo_LSShinka[static_cast<std::size_t>(k)]->showValue(
             t.paramWord(t.CurPet, lsShinkaField(k)) - 1);
     }
     for (int b = 0; b < PlaceCount; ++b) {
-        Check[static_cast<std::size_t>(5 - b)]->setChecked(
-            (t.paramByte(t.CurPet, Field::GetPlace) >> b) & 1);
+        QCheckBox* box = Check[static_cast<std::size_t>(5 - b)];
+        const QSignalBlocker quiet(box);
+        box->setChecked((t.paramByte(t.CurPet, Field::GetPlace) >> b) & 1);
     }
+}
+
+void Form1::showFrames() {
+    const PetTable& t = doc_.pets();
     for (int s = 0; s < FrameCount; ++s) {
         Image_Pet[static_cast<std::size_t>(s)]->setPicture(
             RenderFrame(Picture1, t.PetImage[t.CurPet], s));

@@ -141,16 +141,12 @@ class Form1 : public QMainWindow {
     void buildMenus();
     void updateUndoItems();
 
-    // Runs `change` on the document as this window's own: the signals it
-    // sends are not shown again.
-    template <typename F> void ownChange(F&& change) {
-        ++ownChanges_;
-        change();
-        --ownChanges_;
-    }
+    // The current pet's values in the lists and check boxes, set quietly:
+    // nothing to write back.
+    void showParams();
+    void showFrames();
     void onDocParams(int pet);
     void onDocFrame(int pet, int slot);
-    void onDocCount();
     void onDocTable();
     void onDocCurrentPet(int pet);
     void fillFixedLists();
@@ -204,7 +200,6 @@ class Form1 : public QMainWindow {
     bool saveTo(const QString& path);
 
     PetDocument& doc_;
-    int ownChanges_ = 0;
     // The pets visited, for 戻る and 進む.
     Navigator navigator_;
     // Digits typed on the pet number list within a second of each other.
@@ -242,7 +237,7 @@ class Form1 : public QMainWindow {
     std::vector<QPushButton*> Command_LSShinka;
     std::vector<QCheckBox*> Check;
     std::vector<FrameCell*> Image_Pet;
-    std::vector<FixedList> fixedLists_; // in the order ShowPet sets them
+    std::vector<FixedList> fixedLists_; // in the order showParams sets them
 };
 
 } // namespace mokorin::ui

@@ -351,29 +351,23 @@ void Form1::onPetNumber(int index) {
     if (index < 0) {
         return;
     }
-    ownChange([&] {
-        doc_.setCurrentPet(index + 1);
-        doc_.writePetNo(index + 1);
-    });
+    doc_.setCurrentPet(index + 1);
+    doc_.writePetNo(index + 1);
     ShowPet();
     showAndFocusPetNumber();
 }
 
 void Form1::onFixedList(const FixedList& list, int index) {
     if (index >= 0) {
-        ownChange([&] {
-            doc_.setParamByte(doc_.currentPet(), list.field, static_cast<std::uint8_t>(index),
-                              list.what);
-        });
+        doc_.setParamByte(doc_.currentPet(), list.field, static_cast<std::uint8_t>(index),
+                          list.what);
     }
 }
 
 void Form1::onPetWord(int field, int value, const QString& what) {
     // No selection (a value the list cannot show): nothing to write.
     if (value >= 0) {
-        ownChange([&] {
-            doc_.setParamWord(doc_.currentPet(), field, static_cast<std::uint16_t>(value), what);
-        });
+        doc_.setParamWord(doc_.currentPet(), field, static_cast<std::uint16_t>(value), what);
     }
 }
 
@@ -397,15 +391,16 @@ void Form1::onCheck(int k, bool checked) {
     const std::uint8_t w = placeBit(k);
     const std::uint8_t kept =
         doc_.pets().paramByte(pet, Field::GetPlace) & static_cast<std::uint8_t>(~w);
-    ownChange([&] {
-        doc_.setParamByte(
-            pet, Field::GetPlace, static_cast<std::uint8_t>(kept | (checked ? w : 0)),
-            QStringLiteral("捕まる島の場所（%1）").arg(Check[static_cast<std::size_t>(k)]->text()));
-    });
+    doc_.setParamByte(
+        pet, Field::GetPlace, static_cast<std::uint8_t>(kept | (checked ? w : 0)),
+        QStringLiteral("捕まる島の場所（%1）").arg(Check[static_cast<std::size_t>(k)]->text()));
 }
 
 void Form1::moveTo(int pet) {
-    ownChange([&] { doc_.setCurrentPet(pet); });
+    if (pet != doc_.currentPet()) {
+        doc_.setCurrentPet(pet); // shown as the document says so
+        return;
+    }
     ShowPet();
     showAndFocusPetNumber();
 }

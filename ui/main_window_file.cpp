@@ -173,9 +173,7 @@ void Form1::onOpen() {
 bool Form1::saveTo(const QString& path) {
     // Asked before saving: afterwards a file is there either way.
     const bool hadFile = QFileInfo(path).isFile();
-    std::optional<Result<void>> result;
-    ownChange([&] { result = doc_.save(path); }); // record lengths: nothing to show
-    const Result<void>& saved = *result;
+    const Result<void> saved = doc_.save(path);
     if (saved) {
         return true;
     }

@@ -84,9 +84,11 @@ void Form1::onFrameCellClicked(int slot) {
 void Form1::storePicture(int slot) {
     ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
     StoreFrame(Picture1, image, slot);
-    ownChange([&] { importFrame(doc_, doc_.currentPet(), slot, frameOf(image, slot)); });
-    // The cell shows the picture as read until the pet is shown again.
-    Image_Pet[static_cast<std::size_t>(slot)]->setPicture(Picture1.image());
+    // The cell shows the picture as read until the pet is shown again; the
+    // document's notice redraws the cell through the work picture first.
+    const QImage asRead = Picture1.image();
+    importFrame(doc_, doc_.currentPet(), slot, frameOf(image, slot));
+    Image_Pet[static_cast<std::size_t>(slot)]->setPicture(asRead);
 }
 
 void Form1::importPictureFile(int slot, const QString& path) {

@@ -50,6 +50,19 @@ TEST(EncodeCharaFile, CountIsLittleEndianAndRowsAboveAreNotWritten) {
     EXPECT_EQ(t->paramWord(301, Field::RecLen), 0);
 }
 
+TEST(EncodeCharaFile, TheReadOnlyEncoderGivesTheSameBytesAndTheLengths) {
+    auto t = makeStartupTable();
+    t->PetCount = 2;
+    t->setImageByte(2, 0, 0x5A); // pet 2 packs longer than pet 1
+    t->setParamWord(1, Field::RecLen, 7);
+    const auto before = std::make_unique<PetTable>(*t);
+    const EncodedFile file = encodeRecords(*t);
+    EXPECT_EQ(file.recordLengths, (std::vector<std::uint16_t>{106, 108}));
+    EXPECT_EQ(t->PetParam, before->PetParam) << "the table is only read";
+    EXPECT_EQ(file.bytes, EncodeCharaFile(*t));
+    EXPECT_EQ(t->paramWord(1, Field::RecLen), 106);
+}
+
 TEST(DecodeCharaFile, RoundTripsEveryByte) {
     auto t = makeStartupTable();
     t->PetCount = 3;

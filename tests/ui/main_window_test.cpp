@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalSpy>
+#include <QUndoStack>
 
 #include <sys/stat.h>
 
@@ -204,6 +206,67 @@ TEST_F(MainWindowTest, ValuesTheListsCannotShowSurvive) {
     click(QStringLiteral("Command4"));
     window->mnuOsave->trigger();
     EXPECT_EQ(readFile(path), original);
+}
+
+// Showing a pet sets every list from the table and runs none of their
+// handlers: a walk through 500 pets, each with its own values (some no list
+// can show), leaves the document as it was.
+TEST_F(MainWindowTest, ShowingAPetRunsNoDocumentOperation) {
+    const auto byteOf = [](int pet, int at) {
+        return static_cast<std::uint8_t>(pet * 7 + at * 13);
+    };
+    open(makeFile(QStringLiteral("walk.MKC"), MaxPet, [&](PetTable& t) {
+        for (int p = 1; p <= MaxPet; ++p) {
+            for (int at = Field::PetNo + 2; at < ParamBytes; ++at) {
+                t.setParamByte(p, at, byteOf(p, at));
+            }
+        }
+    }));
+    ASSERT_EQ(doc->petCount(), MaxPet);
+    const int historyIndex = doc->history().index();
+    QSignalSpy params(doc.get(), &PetDocument::paramsChanged);
+    QSignalSpy frames(doc.get(), &PetDocument::frameChanged);
+    QSignalSpy modified(doc.get(), &PetDocument::modifiedChanged);
+    std::vector<std::unique_ptr<QSignalSpy>> handlers;
+    for (SelectList* list : window->findChildren<SelectList*>()) {
+        if (list->objectName() != QStringLiteral("Combo_Petnum")) {
+            handlers.push_back(std::make_unique<QSignalSpy>(list, &SelectList::selectionChanged));
+        }
+    }
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+        handlers.push_back(std::make_unique<QSignalSpy>(box, &QCheckBox::toggled));
+    }
+    ASSERT_EQ(handlers.size(), 13u + 9u + 6u); // parameter lists, pet-number lists, islands
+
+    struct Shown {
+        const char* list;
+        int field;
+    };
+    const Shown shown[] = {{"Combo_Weight", Field::Weight},
+                           {"Combo_GetupMin", Field::GetupMin},
+                           {"Combo_Nouryoku", Field::Nouryoku}};
+    for (int pet = 2; pet <= MaxPet; ++pet) {
+        click(QStringLiteral("Command5"));
+        ASSERT_EQ(doc->currentPet(), pet);
+        for (const Shown& s : shown) {
+            SelectList* list = find(QString::fromLatin1(s.list));
+            const int value = byteOf(pet, s.field);
+            EXPECT_EQ(list->selected(), value < list->count() ? value : -1)
+                << s.list << " on pet " << pet;
+        }
+        for (int b = 0; b < 6; ++b) {
+            EXPECT_EQ(find<QCheckBox>(QStringLiteral("Check(%1)").arg(5 - b))->isChecked(),
+                      ((byteOf(pet, Field::GetPlace) >> b) & 1) != 0)
+                << "island " << b << " on pet " << pet;
+        }
+    }
+    EXPECT_EQ(doc->history().index(), historyIndex);
+    EXPECT_EQ(params.count(), 0);
+    EXPECT_EQ(frames.count(), 0);
+    EXPECT_EQ(modified.count(), 0);
+    for (const auto& spy : handlers) {
+        EXPECT_EQ(spy->count(), 0) << "a handler ran while a pet was shown";
+    }
 }
 
 TEST_F(MainWindowTest, FrameImportChangesOnlyItsSlot) {

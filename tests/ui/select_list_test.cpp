@@ -37,6 +37,26 @@ TEST(SelectList, FiresOnlyWhenTheIndexChanges) {
     EXPECT_EQ(list.shownText(), QString());
 }
 
+TEST(SelectList, ShownValuesFireNothingAndLaterChoicesFireAsUsual) {
+    SelectList list;
+    list.setTypingAllowed(true);
+    list.setEntries({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2")});
+    QSignalSpy spy(&list, &SelectList::selectionChanged);
+    list.showValue(2);
+    EXPECT_EQ(list.selected(), 2);
+    list.select(2);
+    list.showValue(7); // beyond the entries: no selection, an empty field
+    EXPECT_EQ(list.selected(), -1);
+    EXPECT_EQ(list.currentText(), QString());
+    EXPECT_EQ(spy.count(), 0);
+    list.showValue(1);
+    list.select(0);
+    list.select(-1);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), -1);
+}
+
 TEST(SelectList, HandlersRunAtOnceAndNested) {
     SelectList list;
     list.setEntries({QStringLiteral(" 0"), QStringLiteral(" 1"), QStringLiteral(" 2")});

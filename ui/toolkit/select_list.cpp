@@ -93,6 +93,14 @@ void SelectList::select(int index) {
     }
 }
 
+void SelectList::showValue(int index) {
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    select(index);
+    shown_ = currentIndex();
+    quiet_ = wasQuiet;
+}
+
 void SelectList::onCurrentIndexChanged(int index) {
     if (quiet_ || index == shown_) {
         return;

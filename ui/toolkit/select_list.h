@@ -4,6 +4,7 @@
 // set the index, at once and nested inside the step that set it. Setting the
 // index it already has, clearing the list and appending entries fire nothing,
 // and a list that gets entries keeps having no selection until one is made.
+// showValue() is the one quiet way to set it.
 
 #include <QComboBox>
 #include <QStringList>
@@ -36,6 +37,9 @@ class SelectList : public QComboBox {
 
     // -1 for no selection. Fires selectionChanged when the index changes.
     void select(int index);
+    // Shows a value the program already holds: the same selection as
+    // select(), but nothing fires, since there is nothing to write back.
+    void showValue(int index);
     int selected() const { return currentIndex(); }
     // The text the list shows ("" with no selection).
     QString shownText() const { return currentIndex() < 0 ? QString() : itemText(currentIndex()); }
