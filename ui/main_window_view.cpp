@@ -4,59 +4,16 @@
 
 #include "ui/main_window_parts.h"
 
-#include "data/field_map.h"
 #include "data/pet_moves.h"
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
-#include "document/recovery_keeper.h"
-#include "frames/frame_drawing.h"
-#include "frames/frame_layout.h"
-#include "frames/pet_row.h"
-#include "frames/picture_loader.h"
-#include "io/error_text.h"
-#include "io/file_io.h"
-#include "ui/about_window.h"
-#include "ui/conditions_dialog.h"
 #include "ui/evolution_graph_window.h"
-#include "ui/frame_cell.h"
-#include "ui/frame_painter.h"
-#include "ui/num_text.h"
-#include "ui/pet_count_dialog.h"
 #include "ui/pet_overview_window.h"
-#include "ui/preview_window.h"
-#include "ui/toolkit/caption_fit.h"
-#include "ui/toolkit/controls.h"
-#include "ui/toolkit/indexed_group.h"
-#include "ui/toolkit/japanese_font.h"
-#include "ui/toolkit/picture_cell.h"
 #include "ui/toolkit/select_list.h"
-#include "ui/toolkit/twips.h"
-#include "ui/toolkit/window_rules.h"
-#include "ui/toolkit/wrapping_button.h"
 #include "ui/user_dialogs.h"
 
-#include <QBuffer>
-#include <QCheckBox>
-#include <QClipboard>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QPushButton>
-#include <QSessionManager>
-#include <QUndoStack>
-
-#include <algorithm>
-#include <array>
 
 namespace mokorin::ui {
 

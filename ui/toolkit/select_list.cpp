@@ -94,6 +94,14 @@ void SelectList::select(int index) {
 }
 
 void SelectList::showValue(int index) {
+    if (index < -1 || index >= count()) {
+        index = -1;
+    }
+    // Shown already: an editable list's field is laid out again by any
+    // setCurrentIndex, which is most of the cost of showing a pet again.
+    if (index == currentIndex() && (!isEditable() || lineEdit()->text() == shownText())) {
+        return;
+    }
     const bool wasQuiet = quiet_;
     quiet_ = true;
     select(index);
