@@ -26,6 +26,7 @@ enum class ErrorKind : std::uint8_t {
     PictureTooLarge,   // wider or taller than `limit` points; `value` the larger side
     BadJson,           // a JSON value; `flaw` says what it should be, `detail` its path
     UnfitPicture,      // a good picture that is not the frames it should be; `flaw` says how
+    BadTable,          // a table of pets as text; `flaw` says how, `offset` its line (from 1)
     // Saving.
     EncodeFailed,  // a picture could not be encoded; `detail` the writer's words
     BadName,       // the name does not survive being turned into bytes
@@ -42,7 +43,8 @@ enum class ErrorKind : std::uint8_t {
     NotConfirmedOnDisk,
 };
 
-// What exactly is wrong, for Damaged, BadJson, UnfitPicture and PictureTooLarge.
+// What exactly is wrong, for Damaged, BadJson, BadTable, UnfitPicture and
+// PictureTooLarge.
 enum class Flaw : std::uint8_t {
     None,
     // Damaged. `offset` is where in the file the trouble starts.
@@ -62,7 +64,18 @@ enum class Flaw : std::uint8_t {
     NotObject,   // should be an object
     NotFrame,    // should be an array of `limit` rows
     NotFrameRow, // should be `limit` characters of '#' and '.'
-    RepeatedPet, // `pet` has an entry already
+    RepeatedPet, // `pet` has an entry already (BadTable: on line `value`)
+    // BadTable. `offset` is the line, `detail` the column where one is concerned.
+    MalformedLine,    // a quote inside an unquoted cell, text after a closing quote, or a
+                      // quote never closed (the line where it opens)
+    CellCountDiffers, // `value` cells where the header row has `limit`
+    UnknownColumn,    // no field has that name
+    RepeatedColumn,   // the column is in the header row already
+    NoPetColumn,      // the header row has no "pet"
+    EmptyCell,        // should be a whole number from `value` to `limit`
+    NotWholeNumber,   // should be a whole number from `value` to `limit`
+    OutOfRange,       // `value` is above `limit` or below 0
+    PetOutsideCount,  // pet `value` where the pets are 1 to `limit`
     // UnfitPicture. `width` and `height` are the picture's size.
     NotPetRow,         // not 144 s x 16 s for a whole s from 1 to `limit`
     NoSheetLayout,     // no layout recorded and no scale given

@@ -68,6 +68,55 @@ QString jsonText(const Error& e) {
     }
 }
 
+// "line N, column C: what is wrong."
+QString tableText(const Error& e) {
+    const QString line = QStringLiteral("%1 行目").arg(e.offset);
+    const QString cell = QStringLiteral("%1、列「%2」").arg(line, QString::fromStdString(e.detail));
+    switch (e.flaw) {
+    case Flaw::MalformedLine:
+        return QStringLiteral("%1: 「\"」の置き方が正しくありません（閉じていないか、欄の途中に"
+                              "あります）。")
+            .arg(line);
+    case Flaw::CellCountDiffers:
+        return QStringLiteral(
+                   "%1: 欄が %2 個あります。見出しの行と同じ %3 個でなければなりません。")
+            .arg(line)
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::UnknownColumn: return QStringLiteral("%1: この名前の項目はありません。").arg(cell);
+    case Flaw::RepeatedColumn:
+        return QStringLiteral("%1: 同じ名前の列がすでにあります。").arg(cell);
+    case Flaw::NoPetColumn:
+        return QStringLiteral("%1: 見出しの行に列「pet」（ペットの番号）がありません。").arg(line);
+    case Flaw::EmptyCell:
+        return QStringLiteral("%1: 空欄です。%2〜%3 の整数でなければなりません。")
+            .arg(cell)
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::NotWholeNumber:
+        return QStringLiteral("%1: 整数ではありません。%2〜%3 の整数でなければなりません。")
+            .arg(cell)
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::OutOfRange:
+        return QStringLiteral("%1: %2 は範囲外です。0〜%3 の整数か、今の値でなければなりません。")
+            .arg(cell)
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::PetOutsideCount:
+        return QStringLiteral("%1: ペット %2 はいません（ペットは %3 匹です）。")
+            .arg(cell)
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::RepeatedPet:
+        return QStringLiteral("%1: ペット %2 は %3 行目にもあります。")
+            .arg(line)
+            .arg(e.pet)
+            .arg(e.value);
+    default: return QStringLiteral("%1: 表として読めません。").arg(line);
+    }
+}
+
 // "W×H" pictures that are not the frames they were taken for.
 QString unfitText(const Error& e) {
     const QString size = QStringLiteral("%1×%2").arg(e.width).arg(e.height);
@@ -149,6 +198,7 @@ QString errorText(const Error& e) {
             .arg(e.value)
             .arg(e.limit);
     case ErrorKind::BadJson: return jsonText(e);
+    case ErrorKind::BadTable: return tableText(e);
     case ErrorKind::UnfitPicture: return unfitText(e);
     case ErrorKind::EncodeFailed: return QStringLiteral("画像を作れません（%1）。").arg(why);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");

@@ -26,6 +26,10 @@ int runDiff(const QString& pathA, const QString& pathB);
 // Without stones, life-stone evolutions are neither drawn nor followed to
 // gather the family of `pet`.
 int runGraph(const QString& path, const std::optional<QString>& pet, Stones stones);
+// Pets as CSV (or TSV) rows and back; table-import refuses a table whole.
+int runTable(const QString& path, bool tsv);
+int runTableImport(const QString& path, const QString& tablePath,
+                   const std::optional<QString>& outPath);
 
 // These draw frames and need a QGuiApplication.
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,

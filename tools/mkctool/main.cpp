@@ -48,7 +48,7 @@ struct Command {
 // Options that take a value.
 constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first", "pet"};
 // Options that are given or not.
-constexpr const char* FlagOptions[] = {"json", "no-stones"};
+constexpr const char* FlagOptions[] = {"json", "no-stones", "tsv"};
 
 // The command word as the parser will find it: the first argument that is
 // neither an option nor an option's value. Read from argv because the kind
@@ -124,6 +124,7 @@ int main(int argc, char* argv[]) {
     const QString json = QStringLiteral("json");
     const QString pet = QStringLiteral("pet");
     const QString noStones = QStringLiteral("no-stones");
+    const QString tsv = QStringLiteral("tsv");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -160,6 +161,20 @@ int main(int argc, char* argv[]) {
              return runGraph(a[0], o["pet"],
                              o["no-stones"].has_value() ? mokorin::Stones::Left
                                                         : mokorin::Stones::Included);
+         }},
+        {QStringLiteral("table"),
+         {QStringLiteral("FILE")},
+         {tsv},
+         false,
+         [](const QStringList& a, const OptionValues& o) {
+             return runTable(a[0], o["tsv"].has_value());
+         }},
+        {QStringLiteral("table-import"),
+         {QStringLiteral("FILE"), QStringLiteral("TABLE")},
+         {out},
+         false,
+         [](const QStringList& a, const OptionValues& o) {
+             return runTableImport(a[0], a[1], o["o"]);
          }},
         {QStringLiteral("frame-import"),
          {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("SLOT"),
