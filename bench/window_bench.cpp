@@ -28,6 +28,14 @@
 #include "doc/pet_document.h"
 #define MKC_HAS_DOCUMENT 1
 #endif
+#if __has_include("ui/parameter_table_window.h")
+#include "ui/parameter_columns.h"
+#include "ui/parameter_table_model.h"
+#include "ui/parameter_table_window.h"
+#include <QClipboard>
+#include <QTableView>
+#define MKC_HAS_TABLE
+#endif
 #if __has_include("document/recovery_keeper.h")
 #include "document/recovery_keeper.h"
 #include "io/file_io.h"
@@ -79,6 +87,13 @@ class NoDialogs : public ui::UserDialogs {
     ui::RecoveryChoice askRestore(QWidget*, const QString&, const QDateTime&) override {
         return ui::RecoveryChoice::Later;
     }
+#endif
+#ifdef MKC_HAS_TABLE
+    std::optional<int> chooseEntry(QWidget*, const QString&, const QString&, const QStringList&,
+                                   int) override {
+        return batchAnswer;
+    }
+    std::optional<int> batchAnswer;
 #endif
 };
 
@@ -235,6 +250,117 @@ void OverviewFollowsAnEdit(benchmark::State& state) {
     delete overview;
 }
 BENCHMARK(OverviewFollowsAnEdit)->Unit(benchmark::kMicrosecond);
+#endif
+
+#ifdef MKC_HAS_TABLE
+// パラメータ一覧 of 500 pets opened, laid out and painted (goal: at most 100 ms).
+void TableOpen(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        auto* table = ui::ParameterTableWindow::showSingle(f.doc, f.dialogs, *f.window);
+        table->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        delete table;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TableOpen)->Unit(benchmark::kMillisecond);
+
+int weightColumn() {
+    const auto& columns = ui::parameterColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].offset == Field::Weight && columns[i].bit == 0) {
+            return ui::ParameterTableModel::FirstParam + static_cast<int>(i);
+        }
+    }
+    return ui::ParameterTableModel::FirstParam;
+}
+
+// One column sorted, the other way each time, with the repaint (goal: at
+// most 20 ms).
+void TableSort(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto* table = ui::ParameterTableWindow::showSingle(f.doc, f.dialogs, *f.window);
+    QApplication::processEvents();
+    const int column = weightColumn();
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        table->view()->sortByColumn(column, down ? Qt::DescendingOrder : Qt::AscendingOrder);
+        table->repaint();
+        QApplication::processEvents();
+    }
+    delete table;
+}
+BENCHMARK(TableSort)->Unit(benchmark::kMillisecond);
+
+// The weight of all 500 pets set as one step, with the main window, the
+// overview and the table following and repainting (goal: at most 50 ms).
+void TableBatchEdit(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto* overview = ui::PetOverviewWindow::showSingle(f.doc, *f.window);
+    auto* table = ui::ParameterTableWindow::showSingle(f.doc, f.dialogs, *f.window);
+    QApplication::processEvents();
+    table->view()->setCurrentIndex(table->proxy()->index(0, weightColumn()));
+    table->view()->selectAll();
+    int value = 0;
+    for (auto _ : state) {
+        value = value == 200 ? 201 : 200;
+        f.dialogs.batchAnswer = value;
+        table->setSelectedPets();
+        f.window->repaint();
+        overview->repaint();
+        table->repaint();
+        QApplication::processEvents();
+    }
+    f.dialogs.batchAnswer.reset();
+    delete table;
+    delete overview;
+}
+BENCHMARK(TableBatchEdit)->Unit(benchmark::kMillisecond);
+
+// 500 rows of 40 cells (the number and 39 fields) pasted as one step, with
+// the repaint (goal: at most 100 ms).
+void TablePaste(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto* table = ui::ParameterTableWindow::showSingle(f.doc, f.dialogs, *f.window);
+    QApplication::processEvents();
+    table->view()->setCurrentIndex(table->proxy()->index(0, weightColumn()));
+    // Fields whose lists hold both 0 and 1, so that either text is good.
+    QStringList header{QStringLiteral("番号")};
+    for (const ui::ParamColumn& c : ui::parameterColumns()) {
+        if (header.size() < 40 && ui::inColumnRange(c, 0, MaxPet) &&
+            ui::inColumnRange(c, 1, MaxPet)) {
+            header << c.caption;
+        }
+    }
+    QString texts[2];
+    for (int v = 0; v < 2; ++v) {
+        texts[v] = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        for (int p = 1; p <= MaxPet; ++p) {
+            texts[v] += QString::number(p);
+            for (qsizetype c = 1; c < header.size(); ++c) {
+                texts[v] += QLatin1Char('\t') + QString::number(v);
+            }
+            texts[v] += QLatin1Char('\n');
+        }
+    }
+    int which = 0;
+    for (auto _ : state) {
+        which = 1 - which;
+        if (!table->pasteText(texts[which])) {
+            state.SkipWithError("the benchmark's paste was refused");
+            break;
+        }
+        table->repaint();
+        QApplication::processEvents();
+    }
+    state.counters["cells"] = static_cast<double>(header.size() * MaxPet);
+    delete table;
+}
+BENCHMARK(TablePaste)->Unit(benchmark::kMillisecond);
 #endif
 
 int currentPet(const Fixture& f) {
@@ -452,6 +578,10 @@ void checkGoals(Goals& goals) {
     goals.timeAtMost("PainterStrokeMove", "PainterRepaint", 1000);
     goals.timeAtMost("OverviewOpen", nullptr, 100000);
     goals.timeAtMost("OverviewFollowsAnEdit", nullptr, 2000);
+    goals.timeAtMost("TableOpen", nullptr, 100000);
+    goals.timeAtMost("TableSort", nullptr, 20000);
+    goals.timeAtMost("TableBatchEdit", nullptr, 50000);
+    goals.timeAtMost("TablePaste", nullptr, 100000);
     goals.counterAtMost("UndoHistoryMemory", "MB_for_10000_steps", "MB", 10);
     goals.timeAtMost("RebuildPetLists", "PetNumberTexts", 1000);
     goals.ratioAtMost("OpenFile", "DecodeAndShowPet", 2);

@@ -127,6 +127,16 @@ const FieldInfo* fieldAt(std::span<const FieldInfo> fields, int offset) {
 }
 } // namespace
 
+ValueRange listRange(FieldRange range, int maxValue, int width, int petCount) {
+    switch (range) {
+    case FieldRange::Any: break;
+    case FieldRange::UpTo: return {0, maxValue};
+    case FieldRange::PetOrNone: return {0, petCount};
+    case FieldRange::PetChoice: return {1, petCount};
+    }
+    return {0, width == 2 ? 0xFFFF : 0xFF};
+}
+
 std::span<const FieldInfo> paramFields() {
     return Params;
 }

@@ -26,6 +26,12 @@ inline constexpr std::array<std::string_view, NouryokuCount> NouryokuText = {
     "ﾊﾞｯﾃﾘｰを管理する",  "時計を狂わす",      "勝手にｻｳﾝﾄﾞを鳴らす",
 };
 
+// The islands where a pet can be caught, in the order the editor's check
+// boxes show them; check box k stands for the GetPlace bit placeBit(k).
+inline constexpr std::array<std::string_view, PlaceCount> PlaceText = {
+    "西半島", "西海岸", "もこ湾", "ｼﾞｬﾝｸﾞﾙ", "東半島", "東海岸",
+};
+
 struct FieldInfo {
     std::string_view name;
     int offset; // in the parameter block, or in a ShinkaCond entry
@@ -35,6 +41,16 @@ struct FieldInfo {
     // A list that shows words instead of numbers: its entries, value 0 first.
     std::span<const std::string_view> itemTexts = {};
 };
+
+// The values a field's list offers (Any: every value its bytes hold).
+struct ValueRange {
+    int low;
+    int high;
+};
+ValueRange listRange(FieldRange range, int maxValue, int width, int petCount);
+inline ValueRange listRange(const FieldInfo& field, int petCount) {
+    return listRange(field.range, field.maxValue, field.width, petCount);
+}
 
 // Top-level fields in block order (the condition entries and life-stone
 // slots are listed separately).

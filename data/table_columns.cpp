@@ -49,13 +49,7 @@ const TableColumn* findTableColumn(std::string_view name) {
 }
 
 ValueRange columnRange(const TableColumn& column, int petCount) {
-    switch (column.range) {
-    case FieldRange::Any: break;
-    case FieldRange::UpTo: return {0, column.maxValue};
-    case FieldRange::PetOrNone: return {0, petCount};
-    case FieldRange::PetChoice: return {1, petCount};
-    }
-    return {0, column.width == 2 ? 0xFFFF : 0xFF};
+    return listRange(column.range, column.maxValue, column.width, petCount);
 }
 
 bool valueInRange(const TableColumn& column, int value, int petCount) {

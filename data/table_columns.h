@@ -30,10 +30,6 @@ const TableColumn* findTableColumn(std::string_view name);
 
 // The values the editor's list offers for the column; a field without a
 // list takes whatever its bytes hold.
-struct ValueRange {
-    int low;
-    int high;
-};
 ValueRange columnRange(const TableColumn& column, int petCount);
 bool valueInRange(const TableColumn& column, int value, int petCount);
 

@@ -75,4 +75,10 @@ RenumberReport movePet(PetDocument& doc, int from, int to) {
     return report;
 }
 
+void editPets(PetDocument& doc, const std::function<void(PetTable&)>& change, const QString& what) {
+    auto table = std::make_unique<PetTable>(doc.pets());
+    change(*table);
+    doc.replacePets(*table, doc.currentPet(), what);
+}
+
 } // namespace mokorin

@@ -8,6 +8,10 @@
 #include "data/pet_moves.h"
 #include "data/pet_table.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace mokorin {
 
 class PetDocument;
@@ -31,5 +35,10 @@ void duplicatePet(PetDocument& doc, int from, int to);
 // Pet `from` moved to number `to`, every reference renumbered; the
 // references above the count, left as they were, are reported.
 RenumberReport movePet(PetDocument& doc, int from, int to);
+
+// Many pets' parameters changed at once (a batch edit, a paste), made by
+// `change` on a copy of the table: one step named `what`; the current pet
+// stays. Nothing happens when `change` changes nothing.
+void editPets(PetDocument& doc, const std::function<void(PetTable&)>& change, const QString& what);
 
 } // namespace mokorin

@@ -76,6 +76,7 @@ class Form1 : public QMainWindow {
     QAction* mnuSaveFrameSheet = nullptr;
     QAction* mnuImportFrameSheet = nullptr;
     QAction* mnuOverview = nullptr;
+    QAction* mnuParamTable = nullptr;
     QAction* mnuGraph = nullptr;
     QAction* mnuBack = nullptr;
     QAction* mnuForward = nullptr;
@@ -190,6 +191,7 @@ class Form1 : public QMainWindow {
     void buildViewMenu();
     void openOverview();
     void openGraph();
+    void openParameterTable();
     void goToNumber();
     void duplicatePet();
     void movePet();

@@ -8,8 +8,10 @@
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
 #include "frames/frame_layout.h"
+#include "io/text_view.h"
 #include "ui/frame_cell.h"
 #include "ui/num_text.h"
+#include "ui/parameter_columns.h"
 #include "ui/toolkit/caption_fit.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
@@ -100,19 +102,19 @@ void Form1::buildControls() {
     }
 
     fixedLists_ = {
-        {Combo_Weight, Field::Weight, QStringLiteral("体重")},
-        {Combo_GetupHour, Field::GetupHour, QStringLiteral("起きる時間（時）")},
-        {Combo_GetupMin, Field::GetupMin, QStringLiteral("起きる時間（分）")},
-        {Combo_SleepHour, Field::SleepHour, QStringLiteral("寝る時間（時）")},
-        {Combo_SleepMin, Field::SleepMin, QStringLiteral("寝る時間（分）")},
-        {Combo_GetRitsu, Field::GetRitsu, QStringLiteral("捕まる確率")},
-        {Combo_ShinkaYears, Field::ShinkaYears, QStringLiteral("進化年齢")},
-        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1, QStringLiteral("進化のしやすさ（前）")},
-        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2, QStringLiteral("進化のしやすさ（進化の年齢）")},
-        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3, QStringLiteral("進化のしやすさ（後）")},
-        {Combo_Jumyo, Field::Jumyo, QStringLiteral("寿命")},
-        {Combo_GetChance, Field::GetChance, QStringLiteral("ゲットチャンス")},
-        {Combo_Nouryoku, Field::Nouryoku, QStringLiteral("能力")},
+        {Combo_Weight, Field::Weight, fieldCaption(Field::Weight)},
+        {Combo_GetupHour, Field::GetupHour, fieldCaption(Field::GetupHour)},
+        {Combo_GetupMin, Field::GetupMin, fieldCaption(Field::GetupMin)},
+        {Combo_SleepHour, Field::SleepHour, fieldCaption(Field::SleepHour)},
+        {Combo_SleepMin, Field::SleepMin, fieldCaption(Field::SleepMin)},
+        {Combo_GetRitsu, Field::GetRitsu, fieldCaption(Field::GetRitsu)},
+        {Combo_ShinkaYears, Field::ShinkaYears, fieldCaption(Field::ShinkaYears)},
+        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1, fieldCaption(Field::ShinkaRitsu1)},
+        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2, fieldCaption(Field::ShinkaRitsu2)},
+        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3, fieldCaption(Field::ShinkaRitsu3)},
+        {Combo_Jumyo, Field::Jumyo, fieldCaption(Field::Jumyo)},
+        {Combo_GetChance, Field::GetChance, fieldCaption(Field::GetChance)},
+        {Combo_Nouryoku, Field::Nouryoku, fieldCaption(Field::Nouryoku)},
     };
 
     connectControls();
@@ -235,20 +237,19 @@ void Form1::buildCaptureAndAbility(QWidget* client) {
     makeLabel(Frame5, QStringLiteral("Label14"), QStringLiteral("捕まる島の場所"), 720, 720, 1335,
               255);
     struct BoxPlace {
-        const char* caption;
         int l, t, w, h;
     };
     static constexpr std::array<BoxPlace, PlaceCount> Boxes = {{
-        {"西半島", 240, 960, 1095, 255},
-        {"西海岸", 240, 1200, 975, 255},
-        {"もこ湾", 240, 1440, 1095, 255},
-        {"ｼﾞｬﾝｸﾞﾙ", 1680, 960, 975, 180},
-        {"東半島", 1680, 1200, 975, 255},
-        {"東海岸", 1680, 1440, 975, 255},
+        {240, 960, 1095, 255},
+        {240, 1200, 975, 255},
+        {240, 1440, 1095, 255},
+        {1680, 960, 975, 180},
+        {1680, 1200, 975, 255},
+        {1680, 1440, 975, 255},
     }};
     for (int k = 0; k < PlaceCount; ++k) {
         const BoxPlace& b = Boxes[static_cast<std::size_t>(k)];
-        auto* box = new QCheckBox(QString::fromUtf8(b.caption), Frame5);
+        auto* box = new QCheckBox(fromView(PlaceText[static_cast<std::size_t>(k)]), Frame5);
         box->setObjectName(indexedName("Check", k));
         placeTwips(box, b.l, b.t, b.w, b.h);
         Check.push_back(box);

@@ -8,6 +8,7 @@
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
 #include "ui/evolution_graph_window.h"
+#include "ui/parameter_table_window.h"
 #include "ui/pet_overview_window.h"
 #include "ui/toolkit/select_list.h"
 #include "ui/user_dialogs.h"
@@ -21,6 +22,8 @@ void Form1::buildViewMenu() {
     auto* mnuShow = menuBar()->addMenu(QStringLiteral("表示(&V)"));
     mnuShow->setObjectName(QStringLiteral("mnuShow"));
     mnuOverview = mnuShow->addAction(QStringLiteral("ペット一覧"));
+    mnuParamTable = mnuShow->addAction(QStringLiteral("パラメータ一覧"));
+    mnuParamTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuGraph = mnuShow->addAction(QStringLiteral("進化の系統図"));
     mnuShow->addSeparator();
     mnuBack = mnuShow->addAction(QStringLiteral("戻る"));
@@ -30,6 +33,7 @@ void Form1::buildViewMenu() {
     mnuGoTo = mnuShow->addAction(QStringLiteral("ペット番号へ移動..."));
     mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(mnuOverview, &QAction::triggered, this, &Form1::openOverview);
+    connect(mnuParamTable, &QAction::triggered, this, &Form1::openParameterTable);
     connect(mnuGraph, &QAction::triggered, this, &Form1::openGraph);
     connect(mnuBack, &QAction::triggered, this, &Form1::goBack);
     connect(mnuForward, &QAction::triggered, this, &Form1::goForward);
@@ -69,6 +73,11 @@ void Form1::goToNumber() {
 void Form1::openOverview() {
     PetOverviewWindow* overview = PetOverviewWindow::showSingle(doc_, *this);
     connect(overview, &PetOverviewWindow::petChosen, this, &Form1::visit, Qt::UniqueConnection);
+}
+
+void Form1::openParameterTable() {
+    ParameterTableWindow* table = ParameterTableWindow::showSingle(doc_, dialogs_, *this);
+    connect(table, &ParameterTableWindow::petChosen, this, &Form1::visit, Qt::UniqueConnection);
 }
 
 void Form1::openGraph() {

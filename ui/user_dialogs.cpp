@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace mokorin::ui {
@@ -132,6 +133,16 @@ std::optional<int> QtUserDialogs::askPetNumber(QWidget* parent, const QString& t
         QInputDialog::getInt(parent, title, QStringLiteral("ペット番号（1〜%1）").arg(count),
                              proposed, 1, count, 1, &ok);
     return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<int> QtUserDialogs::chooseEntry(QWidget* parent, const QString& title,
+                                              const QString& label, const QStringList& entries,
+                                              int proposed) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, title, label, entries, std::max(proposed, 0), false, &ok);
+    const auto index = entries.indexOf(chosen);
+    return ok && index >= 0 ? std::optional<int>(static_cast<int>(index)) : std::nullopt;
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {

@@ -3,6 +3,7 @@
 // interface so that tests can script them.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,6 +43,11 @@ class UserDialogs {
     // user cancelled.
     virtual std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
                                             int count) = 0;
+    // One of `entries` (an index), proposing `proposed`; nothing when the
+    // user cancelled.
+    virtual std::optional<int> chooseEntry(QWidget* parent, const QString& title,
+                                           const QString& label, const QStringList& entries,
+                                           int proposed) = 0;
     // Unsaved changes of the file named `name` are about to be dropped:
     // 保存, 保存しない or キャンセル (Esc and the close box cancel).
     virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
@@ -63,6 +69,8 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> savePicture(QWidget* parent, const QString& initialName) override;
     std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
                                     int count) override;
+    std::optional<int> chooseEntry(QWidget* parent, const QString& title, const QString& label,
+                                   const QStringList& entries, int proposed) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
     bool askDiscardDrawing(QWidget* parent) override;
     RecoveryChoice askRestore(QWidget* parent, const QString& name,

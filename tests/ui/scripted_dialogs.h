@@ -44,6 +44,15 @@ class ScriptedDialogs : public ui::UserDialogs {
 
     // Unscripted questions answer キャンセル: nothing is dropped by a test
     // that did not mean to.
+    // Answers to chooseEntry: an entry's index, or -1 for キャンセル.
+    std::deque<int> entryAnswers;
+    std::vector<QStringList> entryLists;
+    std::optional<int> chooseEntry(QWidget*, const QString&, const QString&,
+                                   const QStringList& entries, int) override {
+        entryLists.push_back(entries);
+        const int answer = take(entryAnswers, -1);
+        return answer >= 0 ? std::optional<int>(answer) : std::nullopt;
+    }
     std::deque<ui::SaveChoice> saveChoices;
     QStringList savePrompts; // the name each 「変更を保存しますか?」 showed
     ui::SaveChoice askSaveChanges(QWidget*, const QString& name) override {

@@ -8,6 +8,7 @@
 //   window-shot --large-graph OUT.png  a family of 100 of them, each pet
 //                                  evolving into up to three, stones left out
 //   window-shot --conditions OUT.png the conditions dialog of that pet
+//   window-shot --table OUT.png    パラメータ一覧 of twelve pets, sorted by weight
 // --dark before OUT.png shows them in a dark desktop palette. The platform
 // is offscreen unless QT_QPA_PLATFORM names another.
 #include "data/module1.h"
@@ -18,6 +19,8 @@
 #include "ui/evolution_graph_window.h"
 #include "ui/frame_painter.h"
 #include "ui/main_window.h"
+#include "ui/parameter_table_model.h"
+#include "ui/parameter_table_window.h"
 #include "ui/pet_overview_window.h"
 #include "ui/user_dialogs.h"
 
@@ -27,6 +30,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +48,10 @@ class NoDialogs : public mokorin::ui::UserDialogs {
     void showError(QWidget*, const QString&) override {}
     std::optional<QString> savePicture(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
+        return std::nullopt;
+    }
+    std::optional<int> chooseEntry(QWidget*, const QString&, const QString&, const QStringList&,
+                                   int) override {
         return std::nullopt;
     }
     mokorin::ui::SaveChoice askSaveChanges(QWidget*, const QString&) override {
@@ -123,9 +132,10 @@ int main(int argc, char** argv) {
     const bool largeGraph = take("--large-graph");
     const bool graph = take("--graph") || largeGraph;
     const bool conditions = take("--conditions");
-    if (argc < 2 || !flags.empty() || painter + overview + graph + conditions > 1) {
+    const bool paramTable = take("--table");
+    if (argc < 2 || !flags.empty() || painter + overview + graph + conditions + paramTable > 1) {
         std::fprintf(stderr, "usage: window-shot [--dark] [--painter | --overview | --graph | "
-                             "--large-graph | --conditions] OUT.png\n");
+                             "--large-graph | --conditions | --table] OUT.png\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
@@ -159,7 +169,7 @@ int main(int argc, char** argv) {
     doc.setCurrentPet(3);
     window.show();
     QApplication::processEvents();
-    if (overview || graph) {
+    if (overview || graph || paramTable) {
         // Every pet a little different: the sample shifted along.
         auto all = std::make_unique<mokorin::PetTable>(doc.pets());
         const int pets = largeGraph ? 100 : 12;
@@ -225,8 +235,29 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        if (paramTable) {
+            using namespace mokorin;
+            for (int p = 1; p <= pets; ++p) {
+                all->setParamByte(p, Field::Weight, static_cast<std::uint8_t>(8 + (p * 37) % 90));
+                all->setParamByte(p, Field::Jumyo, static_cast<std::uint8_t>(10 + (p * 7) % 30));
+                all->setParamByte(p, Field::GetupHour, static_cast<std::uint8_t>(6 + p % 4));
+                all->setParamByte(p, Field::Nouryoku, static_cast<std::uint8_t>(p % 3));
+                all->setParamByte(p, Field::GetPlace, static_cast<std::uint8_t>(1 << (p % 6)));
+            }
+            all->setParamByte(7, Field::GetupHour, 30); // a value no list shows, from a file
+        }
         doc.replaceTable(*all, {});
         doc.setCurrentPet(3);
+        if (paramTable) {
+            auto* sheet = mokorin::ui::ParameterTableWindow::showSingle(doc, dialogs, window);
+            sheet->resize(980, 470);
+            sheet->view()->sortByColumn(mokorin::ui::ParameterTableModel::FirstParam,
+                                        Qt::DescendingOrder);
+            sheet->view()->setCurrentIndex(
+                sheet->proxy()->index(2, mokorin::ui::ParameterTableModel::FirstParam));
+            QApplication::processEvents();
+            return sheet->grab().save(out) ? 0 : 1;
+        }
         if (graph) {
             if (largeGraph) {
                 doc.setCurrentPet(1);

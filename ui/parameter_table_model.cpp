@@ -1,0 +1,228 @@
+#include "ui/parameter_table_model.h"
+
+#include "document/pet_document.h"
+#include "frames/frame_drawing.h"
+#include "frames/frame_edit.h"
+
+#include <QBrush>
+#include <QFont>
+
+#include <algorithm>
+#include <utility>
+
+namespace mokorin::ui {
+
+namespace {
+constexpr int FrameScale = 2;
+} // namespace
+
+ParameterTableModel::ParameterTableModel(PetDocument& doc, QObject* parent)
+    : QAbstractTableModel(parent), doc_(doc), columns_(parameterColumns()),
+      frames_(static_cast<std::size_t>(MaxPet) + 1), current_(doc.currentPet()) {
+    connect(&doc_, &PetDocument::paramsChanged, this, &ParameterTableModel::paramsChanged);
+    connect(&doc_, &PetDocument::frameChanged, this, &ParameterTableModel::frameChanged);
+    connect(&doc_, &PetDocument::countChanged, this, &ParameterTableModel::reset);
+    connect(&doc_, &PetDocument::tableReplaced, this, &ParameterTableModel::reset);
+    connect(&doc_, &PetDocument::currentPetChanged, this, &ParameterTableModel::currentChanged);
+}
+
+int ParameterTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : doc_.petCount();
+}
+
+int ParameterTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : FirstParam + static_cast<int>(columns_.size());
+}
+
+const ParamColumn* ParameterTableModel::paramColumn(int column) const {
+    const int i = column - FirstParam;
+    return i >= 0 && i < static_cast<int>(columns_.size()) ? &columns_[static_cast<std::size_t>(i)]
+                                                           : nullptr;
+}
+
+const QImage& ParameterTableModel::frame(int pet) const {
+    QImage& cached = frames_[static_cast<std::size_t>(pet)];
+    if (cached.isNull()) {
+        cached = frameImage(frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet)], 0),
+                            FrameScale);
+    }
+    return cached;
+}
+
+QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    const int pet = petOfRow(index.row());
+    const ParamColumn* column = paramColumn(index.column());
+    if (!column) {
+        if (role == ValueRole) {
+            return pet;
+        }
+        if (index.column() == NumberColumn) {
+            if (role == Qt::DisplayRole) {
+                return pet;
+            }
+            if (role == Qt::FontRole && pet == current_) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            if (role == Qt::TextAlignmentRole) {
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            }
+        } else if (role == Qt::DecorationRole) {
+            return frame(pet);
+        }
+        return {};
+    }
+    const int value = columnValue(doc_.pets(), pet, *column);
+    const bool outside = !inColumnRange(*column, value, doc_.petCount());
+    switch (role) {
+    case ValueRole: return value;
+    case OutsideListRole: return outside;
+    case Qt::EditRole: return value;
+    case Qt::DisplayRole:
+        return column->show == ColumnShow::Check ? QVariant() : QVariant(columnText(*column, value));
+    case Qt::CheckStateRole:
+        return column->show == ColumnShow::Check ? QVariant(value ? Qt::Checked : Qt::Unchecked)
+                                                  : QVariant();
+    case Qt::TextAlignmentRole:
+        return column->show == ColumnShow::Numbers ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                   : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole: return outside ? QVariant(QBrush(QColor(255, 214, 214))) : QVariant();
+    case Qt::ForegroundRole: return outside ? QVariant(QBrush(QColor(160, 0, 0))) : QVariant();
+    case Qt::ToolTipRole:
+        if (outside) {
+            const ValueRange r = columnRange(*column, doc_.petCount());
+            return QStringLiteral("%1: 一覧にない値 %2（%3〜%4 の外）。ファイルのまま残します。")
+                .arg(column->caption)
+                .arg(value)
+                .arg(r.low)
+                .arg(r.high);
+        }
+        return {};
+    default: return {};
+    }
+}
+
+QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientation,
+                                         int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (section == NumberColumn) {
+        return QStringLiteral("番号");
+    }
+    if (section == FrameColumn) {
+        return QStringLiteral("正面");
+    }
+    const ParamColumn* column = paramColumn(section);
+    return column ? column->caption : QVariant();
+}
+
+Qt::ItemFlags ParameterTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (const ParamColumn* column = paramColumn(index.column())) {
+        f |= column->show == ColumnShow::Check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool ParameterTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const ParamColumn* column = paramColumn(index.column());
+    if (!column || !index.isValid()) {
+        return false;
+    }
+    int v = 0;
+    if (role == Qt::CheckStateRole && column->show == ColumnShow::Check) {
+        v = value.value<Qt::CheckState>() == Qt::Checked ? 1 : 0;
+    } else if (role == Qt::EditRole) {
+        bool ok = false;
+        v = value.toInt(&ok);
+        if (!ok) {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    const int pet = petOfRow(index.row());
+    if (!inColumnRange(*column, v, doc_.petCount()) ||
+        v == columnValue(doc_.pets(), pet, *column)) {
+        return false;
+    }
+    if (column->bit != 0 || column->width == 1) {
+        const std::uint8_t before = doc_.pets().paramByte(pet, column->offset);
+        std::uint8_t byte = static_cast<std::uint8_t>(v);
+        if (column->bit != 0) {
+            byte = static_cast<std::uint8_t>((before & ~column->bit) | (v ? column->bit : 0));
+        }
+        doc_.setParamByte(pet, column->offset, byte, column->what);
+    } else {
+        doc_.setParamWord(pet, column->offset, static_cast<std::uint16_t>(v), column->what);
+    }
+    return true;
+}
+
+void ParameterTableModel::paramsChanged(int pet) {
+    if (pet >= 1 && pet <= doc_.petCount()) {
+        emit dataChanged(index(pet - 1, FirstParam), index(pet - 1, columnCount() - 1));
+    }
+}
+
+void ParameterTableModel::frameChanged(int pet, int slot) {
+    if (slot != 0) {
+        return;
+    }
+    frames_[static_cast<std::size_t>(pet)] = QImage();
+    if (pet >= 1 && pet <= doc_.petCount()) {
+        const QModelIndex cell = index(pet - 1, FrameColumn);
+        emit dataChanged(cell, cell, {Qt::DecorationRole});
+    }
+}
+
+void ParameterTableModel::currentChanged(int pet) {
+    const int before = std::exchange(current_, pet);
+    for (const int p : {before, pet}) {
+        if (p >= 1 && p <= doc_.petCount()) {
+            const QModelIndex cell = index(p - 1, NumberColumn);
+            emit dataChanged(cell, cell, {Qt::FontRole});
+        }
+    }
+}
+
+void ParameterTableModel::reset() {
+    beginResetModel();
+    std::fill(frames_.begin(), frames_.end(), QImage());
+    current_ = doc_.currentPet();
+    endResetModel();
+}
+
+ParameterTableProxy::ParameterTableProxy(ParameterTableModel& model, QObject* parent)
+    : QSortFilterProxyModel(parent), model_(model) {
+    setSourceModel(&model);
+    setSortRole(ParameterTableModel::ValueRole);
+}
+
+void ParameterTableProxy::setTableFilter(TableFilter filter) {
+    filter_ = std::move(filter);
+    invalidateFilter();
+}
+
+bool ParameterTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    return filter_.empty() ||
+           filter_.accepts(model_.document().pets(), ParameterTableModel::petOfRow(sourceRow));
+}
+
+bool ParameterTableProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const int a = left.data(ParameterTableModel::ValueRole).toInt();
+    const int b = right.data(ParameterTableModel::ValueRole).toInt();
+    if (a != b) {
+        return a < b;
+    }
+    // Equal values keep the pets' order whichever way the column is sorted.
+    const bool byNumber = left.row() < right.row();
+    return sortOrder() == Qt::AscendingOrder ? byNumber : !byNumber;
+}
+
+} // namespace mokorin::ui

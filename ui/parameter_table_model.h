@@ -1,0 +1,76 @@
+#pragma once
+// The parameter table's rows and columns over the document: one row per pet
+// 1..PetCount, the number and the front frame, then every parameter column.
+// Edits go through the document, one undo step each; the model follows the
+// document's notices like every other view. The proxy sorts by value (the
+// number breaking ties) and keeps the rows a filter accepts.
+
+#include "ui/parameter_columns.h"
+#include "ui/table_filter.h"
+
+#include <QAbstractTableModel>
+#include <QImage>
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+namespace mokorin {
+class PetDocument;
+}
+
+namespace mokorin::ui {
+
+class ParameterTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    static constexpr int NumberColumn = 0;
+    static constexpr int FrameColumn = 1;
+    static constexpr int FirstParam = 2;
+    // The value as stored (the pet for the number and frame columns).
+    static constexpr int ValueRole = Qt::UserRole + 1;
+    // True for a value its list cannot show (only a file brings one).
+    static constexpr int OutsideListRole = Qt::UserRole + 2;
+
+    explicit ParameterTableModel(PetDocument& doc, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // nullptr for the number and the frame.
+    const ParamColumn* paramColumn(int column) const;
+    static int petOfRow(int row) { return row + 1; }
+    PetDocument& document() const { return doc_; }
+
+  private:
+    void paramsChanged(int pet);
+    void frameChanged(int pet, int slot);
+    void currentChanged(int pet);
+    void reset();
+    const QImage& frame(int pet) const;
+
+    PetDocument& doc_;
+    const std::vector<ParamColumn>& columns_;
+    mutable std::vector<QImage> frames_; // by pet; null = draw again
+    int current_ = 0;
+};
+
+class ParameterTableProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+  public:
+    explicit ParameterTableProxy(ParameterTableModel& model, QObject* parent = nullptr);
+    void setTableFilter(TableFilter filter);
+
+  protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+  private:
+    ParameterTableModel& model_;
+    TableFilter filter_;
+};
+
+} // namespace mokorin::ui

@@ -1,0 +1,553 @@
+#include "ui/parameter_table_window.h"
+
+#include "data/table_text.h"
+#include "document/pet_document.h"
+#include "document/pet_verbs.h"
+#include "ui/parameter_columns.h"
+#include "ui/parameter_table_model.h"
+#include "ui/toolkit/japanese_font.h"
+#include "ui/user_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace mokorin::ui {
+
+namespace {
+
+QString folded(const QString& text) {
+    QString t = text.normalized(QString::NormalizationForm_KC);
+    t.remove(QLatin1Char(' '));
+    return t;
+}
+
+// A list of a column's values that picks by typed digits: 5 then 0 within a
+// second picks 50, as the pet number list does.
+class ValuePicker : public QComboBox {
+  public:
+    ValuePicker(QWidget* parent, int low) : QComboBox(parent), low_(low) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        if (text.size() == 1 && text[0].isDigit() && event->modifiers() == Qt::NoModifier) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            typed_ = now - typedAt_ <= 1000 ? typed_ + text : text;
+            typedAt_ = now;
+            const int index = typed_.toInt() - low_;
+            if (index >= 0 && index < count()) {
+                setCurrentIndex(index);
+            } else if (const int single = text.toInt() - low_; single >= 0 && single < count()) {
+                typed_ = text; // a new number starts with this digit
+                setCurrentIndex(single);
+            }
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+  private:
+    int low_;
+    QString typed_;
+    qint64 typedAt_ = 0;
+};
+
+class ValueDelegate : public QStyledItemDelegate {
+  public:
+    ValueDelegate(ParameterTableModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        const ParamColumn* column = columnOf(index);
+        if (!column || column->show == ColumnShow::Check) {
+            return nullptr;
+        }
+        const int count = model_.document().petCount();
+        auto* picker = new ValuePicker(parent, columnRange(*column, count).low);
+        picker->setObjectName(QStringLiteral("valuePicker"));
+        picker->addItems(columnEntries(*column, count));
+        return picker;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const ParamColumn* column = columnOf(index);
+        auto* picker = static_cast<QComboBox*>(editor);
+        const int value = index.data(ParameterTableModel::ValueRole).toInt();
+        const ValueRange r = columnRange(*column, model_.document().petCount());
+        picker->setCurrentIndex(value >= r.low && value <= r.high ? value - r.low : -1);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        const ParamColumn* column = columnOf(index);
+        const int chosen = static_cast<QComboBox*>(editor)->currentIndex();
+        if (column && chosen >= 0) {
+            model->setData(index, columnRange(*column, model_.document().petCount()).low + chosen,
+                           Qt::EditRole);
+        }
+    }
+
+  private:
+    const ParamColumn* columnOf(const QModelIndex& index) const {
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(index.model());
+        const int column = proxy ? proxy->mapToSource(index).column() : index.column();
+        return model_.paramColumn(column);
+    }
+
+    ParameterTableModel& model_;
+};
+
+} // namespace
+
+ParameterTableWindow* ParameterTableWindow::showSingle(PetDocument& doc, UserDialogs& dialogs,
+                                                       QWidget& main) {
+    if (!open_) {
+        open_ = new ParameterTableWindow(doc, dialogs, main);
+        open_->resize(960, 560);
+        open_->move(main.geometry().center() - open_->rect().center());
+        open_->show();
+    }
+    open_->raise();
+    open_->activateWindow();
+    return open_;
+}
+
+ParameterTableWindow* ParameterTableWindow::current() {
+    return open_;
+}
+
+ParameterTableWindow::ParameterTableWindow(PetDocument& doc, UserDialogs& dialogs, QWidget& main)
+    : QWidget(&main, Qt::Window), doc_(doc), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("ParameterTable"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("パラメータ一覧"));
+    setFont(japaneseFont());
+
+    model_ = new ParameterTableModel(doc_, this);
+    proxy_ = new ParameterTableProxy(*model_, this);
+
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("filterText"));
+    filter_->setPlaceholderText(QStringLiteral("絞り込み（例: 体重>100 寿命<=20 能力=ゲットの確率大 12 20-30）"));
+    filter_->setClearButtonEnabled(true);
+    auto* filterLabel = new QLabel(QStringLiteral("絞り込み(&F):"), this);
+    filterLabel->setBuddy(filter_);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("rowCount"));
+    filterError_ = new QLabel(this);
+    filterError_->setObjectName(QStringLiteral("filterError"));
+    filterError_->setStyleSheet(QStringLiteral("color: #b00000"));
+    filterError_->setWordWrap(true);
+    filterError_->hide();
+
+    batchSet_ = new QPushButton(this);
+    batchSet_->setObjectName(QStringLiteral("batchSet"));
+    batchNone_ = new QPushButton(this);
+    batchNone_->setObjectName(QStringLiteral("batchNone"));
+
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("parameterTable"));
+    view_->setModel(proxy_);
+    view_->setItemDelegate(new ValueDelegate(*model_, view_));
+    view_->setSortingEnabled(true);
+    view_->sortByColumn(ParameterTableModel::NumberColumn, Qt::AscendingOrder);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                           QAbstractItemView::SelectedClicked);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(36);
+    view_->horizontalHeader()->setDefaultSectionSize(72);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Wide enough for each caption, measured from the captions alone: the
+    // cells of 500 pets are not looked at.
+    const QFontMetrics header(view_->horizontalHeader()->font());
+    for (int c = ParameterTableModel::FirstParam; c < model_->columnCount(); ++c) {
+        const QString caption = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        view_->setColumnWidth(c, std::max(56, header.horizontalAdvance(caption) + 28));
+    }
+    view_->setColumnWidth(ParameterTableModel::NumberColumn, 48);
+    view_->setColumnWidth(ParameterTableModel::FrameColumn, 44);
+    view_->setIconSize(QSize(32, 32));
+    view_->setWordWrap(false);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* copy = new QAction(QStringLiteral("コピー(&C)"), view_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto* paste = new QAction(QStringLiteral("貼り付け(&P)"), view_);
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto* selectAll = new QAction(QStringLiteral("すべて選択(&A)"), view_);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view_->addActions({copy, paste, selectAll});
+    connect(copy, &QAction::triggered, this, &ParameterTableWindow::copySelection);
+    connect(paste, &QAction::triggered, this, &ParameterTableWindow::pasteClipboard);
+    connect(selectAll, &QAction::triggered, view_, &QTableView::selectAll);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this, copy, paste](QPoint at) {
+        QMenu menu(this);
+        menu.addAction(copy);
+        menu.addAction(paste);
+        menu.addSeparator();
+        if (batchSet_->isEnabled()) {
+            menu.addAction(batchSet_->text(), this, &ParameterTableWindow::setSelectedPets);
+        }
+        if (batchNone_->isEnabled()) {
+            menu.addAction(batchNone_->text(), this,
+                           &ParameterTableWindow::clearSelectedReferences);
+        }
+        menu.exec(view_->viewport()->mapToGlobal(at));
+    });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(filterLabel);
+    top->addWidget(filter_, 1);
+    top->addWidget(count_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(batchSet_);
+    buttons->addWidget(batchNone_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(filterError_);
+    layout->addLayout(buttons);
+    layout->addWidget(view_, 1);
+
+    connect(filter_, &QLineEdit::textChanged, this, &ParameterTableWindow::applyFilter);
+    connect(batchSet_, &QPushButton::clicked, this, &ParameterTableWindow::setSelectedPets);
+    connect(batchNone_, &QPushButton::clicked, this,
+            &ParameterTableWindow::clearSelectedReferences);
+    connect(view_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        emit petChosen(ParameterTableModel::petOfRow(proxy_->mapToSource(index).row()));
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ParameterTableWindow::updateBatchActions);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ParameterTableWindow::updateBatchActions);
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, &ParameterTableWindow::updateCount);
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &ParameterTableWindow::updateCount);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &ParameterTableWindow::updateCount);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, &ParameterTableWindow::updateCount);
+    updateCount();
+    updateBatchActions();
+}
+
+void ParameterTableWindow::setFilterText(const QString& text) {
+    filter_->setText(text);
+}
+
+void ParameterTableWindow::applyFilter() {
+    const ParsedFilter parsed = parseFilter(filter_->text(), parameterColumns());
+    // A filter that cannot be read is shown, not applied: the rows stay.
+    filterError_->setText(parsed.error);
+    filterError_->setVisible(!parsed.error.isEmpty());
+    if (parsed.error.isEmpty()) {
+        proxy_->setTableFilter(parsed.filter);
+    }
+    updateCount();
+}
+
+void ParameterTableWindow::updateCount() {
+    count_->setText(QStringLiteral("%1 / %2 ペット").arg(proxy_->rowCount()).arg(doc_.petCount()));
+}
+
+const ParamColumn* ParameterTableWindow::currentColumn() const {
+    const QModelIndex current = view_->currentIndex();
+    return current.isValid() ? model_->paramColumn(proxy_->mapToSource(current).column())
+                             : nullptr;
+}
+
+void ParameterTableWindow::updateBatchActions() {
+    const ParamColumn* column = currentColumn();
+    const QString caption = column ? column->caption : QStringLiteral("…");
+    batchSet_->setText(QStringLiteral("選択したペットの%1を設定...").arg(caption));
+    batchSet_->setEnabled(column != nullptr);
+    batchNone_->setText(QStringLiteral("選択したペットの%1をなし(0)にする").arg(caption));
+    batchNone_->setEnabled(column && column->namesPet());
+    batchNone_->setVisible(column && column->namesPet());
+}
+
+std::vector<int> ParameterTableWindow::selectedPets() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {
+        rows.insert(index.row());
+    }
+    if (rows.empty() && view_->currentIndex().isValid()) {
+        rows.insert(view_->currentIndex().row());
+    }
+    std::vector<int> pets;
+    for (const int row : rows) {
+        pets.push_back(
+            ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row()));
+    }
+    return pets;
+}
+
+void ParameterTableWindow::setSelectedPets() {
+    const ParamColumn* column = currentColumn();
+    const std::vector<int> pets = selectedPets();
+    if (!column || pets.empty()) {
+        return;
+    }
+    const int count = doc_.petCount();
+    const ValueRange range = columnRange(*column, count);
+    const int now = columnValue(doc_.pets(), pets.front(), *column);
+    const QString title = QStringLiteral("選択したペットの%1を設定").arg(column->caption);
+    const std::optional<int> chosen = dialogs_.chooseEntry(
+        this, title,
+        QStringLiteral("%1 ペットの「%2」を:").arg(pets.size()).arg(column->caption),
+        columnEntries(*column, count), now - range.low);
+    if (!chosen) {
+        return;
+    }
+    const int value = range.low + *chosen;
+    editPets(
+        doc_,
+        [&](PetTable& t) {
+            for (const int pet : pets) {
+                setColumnValue(t, pet, *column, value);
+            }
+        },
+        title);
+}
+
+void ParameterTableWindow::clearSelectedReferences() {
+    const ParamColumn* column = currentColumn();
+    const std::vector<int> pets = selectedPets();
+    if (!column || !column->namesPet() || pets.empty()) {
+        return;
+    }
+    editPets(
+        doc_,
+        [&](PetTable& t) {
+            for (const int pet : pets) {
+                setColumnValue(t, pet, *column, 0);
+            }
+        },
+        QStringLiteral("選択したペットの%1をなしにする").arg(column->caption));
+}
+
+QString ParameterTableWindow::selectionText() const {
+    std::set<int> rows;
+    std::set<int> columns;
+    std::set<std::pair<int, int>> chosen;
+    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {
+        const int column = proxy_->mapToSource(index).column();
+        if (column == ParameterTableModel::FrameColumn) {
+            continue;
+        }
+        rows.insert(index.row());
+        // In the order the header shows them, should the user have moved one.
+        columns.insert(view_->horizontalHeader()->visualIndex(column));
+        chosen.insert({index.row(), column});
+    }
+    if (rows.empty()) {
+        return {};
+    }
+    std::vector<int> sourceColumns;
+    for (const int visual : columns) {
+        sourceColumns.push_back(view_->horizontalHeader()->logicalIndex(visual));
+    }
+    std::vector<std::vector<std::string>> table;
+    std::vector<std::string> header;
+    for (const int column : sourceColumns) {
+        header.push_back(
+            model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    }
+    table.push_back(std::move(header));
+    for (const int row : rows) {
+        const int pet = ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row());
+        std::vector<std::string> cells;
+        for (const int column : sourceColumns) {
+            if (!chosen.count({row, column})) {
+                cells.emplace_back();
+                continue;
+            }
+            const ParamColumn* p = model_->paramColumn(column);
+            cells.push_back(std::to_string(p ? columnValue(doc_.pets(), pet, *p) : pet));
+        }
+        table.push_back(std::move(cells));
+    }
+    return QString::fromStdString(writeTableText(table, TableSeparator::Tab));
+}
+
+void ParameterTableWindow::copySelection() {
+    const QString text = selectionText();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
+
+void ParameterTableWindow::pasteClipboard() {
+    (void)pasteText(QGuiApplication::clipboard()->text());
+}
+
+void ParameterTableWindow::refuse(const QString& text) {
+    dialogs_.showError(this, text + QStringLiteral("\n何も貼り付けませんでした。"));
+}
+
+bool ParameterTableWindow::pasteText(const QString& text) {
+    const Result<TableText> parsed = parseTableText(text.toStdString());
+    if (!parsed) {
+        refuse(QStringLiteral("貼り付ける表の%1行目が読めません。").arg(parsed.error().offset));
+        return false;
+    }
+    const auto& rows = parsed->rows;
+    if (rows.empty()) {
+        refuse(QStringLiteral("クリップボードに貼り付ける値がありません。"));
+        return false;
+    }
+    const int count = doc_.petCount();
+    const auto& columns = parameterColumns();
+    // A header names every column it heads by its caption (or 番号).
+    const auto headed = [&](const std::string& cell) -> int {
+        const QString name = folded(QString::fromStdString(cell));
+        if (name == QStringLiteral("番号")) {
+            return ParameterTableModel::NumberColumn;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (folded(columns[i].caption) == name) {
+                return ParameterTableModel::FirstParam + static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const bool header = std::all_of(rows.front().begin(), rows.front().end(),
+                                    [&](const std::string& c) { return headed(c) >= 0; });
+
+    struct Cell {
+        int pet;
+        const ParamColumn* column;
+        int value;
+    };
+    std::vector<Cell> cells;
+    // Checks one cell; false (with the message) refuses the paste.
+    const auto take = [&](int pet, int modelColumn, const std::string& text_, int line) {
+        const ParamColumn* column = model_->paramColumn(modelColumn);
+        if (!column) {
+            refuse(QStringLiteral("貼り付ける表の%1行目: 番号と正面の列には貼り付けられません。")
+                       .arg(line));
+            return false;
+        }
+        if (pet < 1 || pet > count) {
+            refuse(QStringLiteral("貼り付ける表の%1行目: ペットの数（%2）を超える行です。")
+                       .arg(line)
+                       .arg(count));
+            return false;
+        }
+        const QString cellText = QString::fromStdString(text_);
+        const std::optional<int> value = columnValueOf(*column, cellText);
+        // A value the pet already holds is kept whatever it is.
+        if (!value || (!inColumnRange(*column, *value, count) &&
+                       *value != columnValue(doc_.pets(), pet, *column))) {
+            const ValueRange r = columnRange(*column, count);
+            refuse(QStringLiteral("ペット%1の「%2」: 「%3」は %4〜%5 の値ではありません。")
+                       .arg(pet)
+                       .arg(column->caption, cellText)
+                       .arg(r.low)
+                       .arg(r.high));
+            return false;
+        }
+        cells.push_back({pet, column, *value});
+        return true;
+    };
+    const auto lineOf = [&](std::size_t row) {
+        return row < parsed->lines.size() ? parsed->lines[row] : static_cast<int>(row) + 1;
+    };
+
+    QModelIndexList selected = view_->selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end());
+    const QModelIndex anchor = selected.isEmpty() ? view_->currentIndex() : selected.front();
+    if (!anchor.isValid()) {
+        refuse(QStringLiteral("貼り付ける場所を選んでください。"));
+        return false;
+    }
+    const auto petOfViewRow = [&](int row) {
+        return row < proxy_->rowCount()
+                   ? ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row())
+                   : count + 1;
+    };
+
+    if (header) {
+        std::vector<int> heads;
+        for (const std::string& c : rows.front()) {
+            heads.push_back(headed(c));
+        }
+        const auto numberAt =
+            std::find(heads.begin(), heads.end(), ParameterTableModel::NumberColumn);
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            int pet = petOfViewRow(anchor.row() + static_cast<int>(i) - 1);
+            if (numberAt != heads.end()) {
+                const auto at = static_cast<std::size_t>(numberAt - heads.begin());
+                bool ok = at < rows[i].size();
+                pet = ok ? QString::fromStdString(rows[i][at]).trimmed().toInt(&ok) : 0;
+                if (!ok) {
+                    pet = 0;
+                }
+            }
+            for (std::size_t j = 0; j < rows[i].size() && j < heads.size(); ++j) {
+                if (heads[j] == ParameterTableModel::NumberColumn || rows[i][j].empty()) {
+                    continue;
+                }
+                if (!take(pet, heads[j], rows[i][j], lineOf(i))) {
+                    return false;
+                }
+            }
+        }
+    } else if (rows.size() == 1 && rows.front().size() == 1 && selected.size() > 1) {
+        // One value onto many cells fills them all.
+        for (const QModelIndex& index : selected) {
+            if (!take(petOfViewRow(index.row()), proxy_->mapToSource(index).column(),
+                      rows.front().front(), 1)) {
+                return false;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int pet = petOfViewRow(anchor.row() + static_cast<int>(i));
+            for (std::size_t j = 0; j < rows[i].size(); ++j) {
+                const int visual = view_->horizontalHeader()->visualIndex(
+                                       proxy_->mapToSource(anchor).column()) +
+                                   static_cast<int>(j);
+                const int column = view_->horizontalHeader()->logicalIndex(visual);
+                if (column < 0) {
+                    refuse(QStringLiteral("貼り付ける表の%1行目: 表の右端を超えます。")
+                               .arg(lineOf(i)));
+                    return false;
+                }
+                if (!take(pet, column, rows[i][j], lineOf(i))) {
+                    return false;
+                }
+            }
+        }
+    }
+    editPets(
+        doc_,
+        [&](PetTable& t) {
+            for (const Cell& c : cells) {
+                setColumnValue(t, c.pet, *c.column, c.value);
+            }
+        },
+        QStringLiteral("貼り付け（パラメータ一覧）"));
+    return true;
+}
+
+} // namespace mokorin::ui
