@@ -36,9 +36,14 @@ struct CondCaption {
     const char* caption;
 };
 constexpr CondCaption CondValues[] = {
-    {Cond::Chinou, "知能"},          {Cond::Kigen, "機嫌"},           {Cond::WeightMin, "体重（下限）"},
-    {Cond::WeightMax, "体重（上限）"}, {Cond::OnakaMin, "お腹（下限）"}, {Cond::OnakaMax, "お腹（上限）"},
-    {Cond::Sick, "病気"},            {Cond::Unchi, "うんち"},
+    {Cond::Chinou, "知能"},
+    {Cond::Kigen, "機嫌"},
+    {Cond::WeightMin, "体重（下限）"},
+    {Cond::WeightMax, "体重（上限）"},
+    {Cond::OnakaMin, "お腹（下限）"},
+    {Cond::OnakaMax, "お腹（上限）"},
+    {Cond::Sick, "病気"},
+    {Cond::Unchi, "うんち"},
 };
 
 QString numbered(const QString& caption, int k) {
@@ -84,9 +89,10 @@ std::vector<ParamColumn> makeColumns() {
             // The mode follows the last field it compares.
             for (const CondFlagInfo& flag : condFlagFields()) {
                 if ((flag.high < 0 ? flag.low : flag.high) == c.offset) {
-                    const QString words = QStringLiteral("%1（%2/%3）")
-                                              .arg(fromView(flag.caption), fromView(flag.itemTexts[0]),
-                                                   fromView(flag.itemTexts[1]));
+                    const QString words =
+                        QStringLiteral("%1（%2/%3）")
+                            .arg(fromView(flag.caption), fromView(flag.itemTexts[0]),
+                                 fromView(flag.itemTexts[1]));
                     columns.push_back({numbered(words, k), QStringLiteral("進化条件"),
                                        condField(k, Cond::CondFlags), 1, flag.mask, nullptr, &flag,
                                        ColumnShow::Words});
@@ -100,7 +106,8 @@ std::vector<ParamColumn> makeColumns() {
 } // namespace
 
 bool ParamColumn::namesPet() const {
-    return field && (field->range == FieldRange::PetOrNone || field->range == FieldRange::PetChoice);
+    return field &&
+           (field->range == FieldRange::PetOrNone || field->range == FieldRange::PetChoice);
 }
 
 const std::vector<ParamColumn>& parameterColumns() {
@@ -196,7 +203,8 @@ std::optional<int> columnValueOf(const ParamColumn& column, const QString& text)
             }
         }
     }
-    if (column.show == ColumnShow::Check && (t == QStringLiteral("✓") || t == QStringLiteral("○"))) {
+    if (column.show == ColumnShow::Check &&
+        (t == QStringLiteral("✓") || t == QStringLiteral("○"))) {
         return 1;
     }
     return std::nullopt;

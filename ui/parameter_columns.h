@@ -23,11 +23,11 @@ enum class ColumnShow : std::uint8_t {
 };
 
 struct ParamColumn {
-    QString caption;  // the header; also its name in filters and the clipboard
-    QString what;     // the undo step of an edit of one pet
-    int offset;       // in the parameter block
-    int width;        // 1 or 2 bytes
-    std::uint8_t bit; // the one bit a mode or an island stands for; 0 for a field
+    QString caption;                    // the header; also its name in filters and the clipboard
+    QString what;                       // the undo step of an edit of one pet
+    int offset;                         // in the parameter block
+    int width;                          // 1 or 2 bytes
+    std::uint8_t bit;                   // the one bit a mode or an island stands for; 0 for a field
     const FieldInfo* field = nullptr;   // the range of a field; nullptr for a bit
     const CondFlagInfo* flag = nullptr; // a condition's mode: its two words
     ColumnShow show = ColumnShow::Numbers;

@@ -43,8 +43,8 @@ const ParamColumn* ParameterTableModel::paramColumn(int column) const {
 const QImage& ParameterTableModel::frame(int pet) const {
     QImage& cached = frames_[static_cast<std::size_t>(pet)];
     if (cached.isNull()) {
-        cached = frameImage(frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet)], 0),
-                            FrameScale);
+        cached =
+            frameImage(frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet)], 0), FrameScale);
     }
     return cached;
 }
@@ -83,10 +83,11 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
     case OutsideListRole: return outside;
     case Qt::EditRole: return value;
     case Qt::DisplayRole:
-        return column->show == ColumnShow::Check ? QVariant() : QVariant(columnText(*column, value));
+        return column->show == ColumnShow::Check ? QVariant()
+                                                 : QVariant(columnText(*column, value));
     case Qt::CheckStateRole:
         return column->show == ColumnShow::Check ? QVariant(value ? Qt::Checked : Qt::Unchecked)
-                                                  : QVariant();
+                                                 : QVariant();
     case Qt::TextAlignmentRole:
         return column->show == ColumnShow::Numbers ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                    : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -106,8 +107,7 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }

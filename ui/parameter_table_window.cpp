@@ -83,6 +83,7 @@ class ValueDelegate : public QStyledItemDelegate {
         const int count = model_.document().petCount();
         auto* picker = new ValuePicker(parent, columnRange(*column, count).low);
         picker->setObjectName(QStringLiteral("valuePicker"));
+        picker->setMaxVisibleItems(16);
         picker->addItems(columnEntries(*column, count));
         return picker;
     }
@@ -146,7 +147,8 @@ ParameterTableWindow::ParameterTableWindow(PetDocument& doc, UserDialogs& dialog
 
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("filterText"));
-    filter_->setPlaceholderText(QStringLiteral("絞り込み（例: 体重>100 寿命<=20 能力=ゲットの確率大 12 20-30）"));
+    filter_->setPlaceholderText(
+        QStringLiteral("絞り込み（例: 体重>100 寿命<=20 能力=ゲットの確率大 12 20-30）"));
     filter_->setClearButtonEnabled(true);
     auto* filterLabel = new QLabel(QStringLiteral("絞り込み(&F):"), this);
     filterLabel->setBuddy(filter_);
@@ -271,16 +273,15 @@ void ParameterTableWindow::updateCount() {
 
 const ParamColumn* ParameterTableWindow::currentColumn() const {
     const QModelIndex current = view_->currentIndex();
-    return current.isValid() ? model_->paramColumn(proxy_->mapToSource(current).column())
-                             : nullptr;
+    return current.isValid() ? model_->paramColumn(proxy_->mapToSource(current).column()) : nullptr;
 }
 
 void ParameterTableWindow::updateBatchActions() {
     const ParamColumn* column = currentColumn();
     const QString caption = column ? column->caption : QStringLiteral("…");
-    batchSet_->setText(QStringLiteral("選択したペットの%1を設定...").arg(caption));
+    batchSet_->setText(QStringLiteral("選択したペットの%1を設定(&S)...").arg(caption));
     batchSet_->setEnabled(column != nullptr);
-    batchNone_->setText(QStringLiteral("選択したペットの%1をなし(0)にする").arg(caption));
+    batchNone_->setText(QStringLiteral("選択したペットの%1をなし(0)にする(&N)").arg(caption));
     batchNone_->setEnabled(column && column->namesPet());
     batchNone_->setVisible(column && column->namesPet());
 }
@@ -312,8 +313,7 @@ void ParameterTableWindow::setSelectedPets() {
     const int now = columnValue(doc_.pets(), pets.front(), *column);
     const QString title = QStringLiteral("選択したペットの%1を設定").arg(column->caption);
     const std::optional<int> chosen = dialogs_.chooseEntry(
-        this, title,
-        QStringLiteral("%1 ペットの「%2」を:").arg(pets.size()).arg(column->caption),
+        this, title, QStringLiteral("%1 ペットの「%2」を:").arg(pets.size()).arg(column->caption),
         columnEntries(*column, count), now - range.low);
     if (!chosen) {
         return;
@@ -374,7 +374,8 @@ QString ParameterTableWindow::selectionText() const {
     }
     table.push_back(std::move(header));
     for (const int row : rows) {
-        const int pet = ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row());
+        const int pet =
+            ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row());
         std::vector<std::string> cells;
         for (const int column : sourceColumns) {
             if (!chosen.count({row, column})) {
@@ -524,9 +525,9 @@ bool ParameterTableWindow::pasteText(const QString& text) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int pet = petOfViewRow(anchor.row() + static_cast<int>(i));
             for (std::size_t j = 0; j < rows[i].size(); ++j) {
-                const int visual = view_->horizontalHeader()->visualIndex(
-                                       proxy_->mapToSource(anchor).column()) +
-                                   static_cast<int>(j);
+                const int visual =
+                    view_->horizontalHeader()->visualIndex(proxy_->mapToSource(anchor).column()) +
+                    static_cast<int>(j);
                 const int column = view_->horizontalHeader()->logicalIndex(visual);
                 if (column < 0) {
                     refuse(QStringLiteral("貼り付ける表の%1行目: 表の右端を超えます。")

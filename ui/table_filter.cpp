@@ -81,8 +81,8 @@ bool TableFilter::accepts(const PetTable& table, int pet) const {
 
 ParsedFilter parseFilter(const QString& text, const std::vector<ParamColumn>& columns) {
     ParsedFilter parsed;
-    const QStringList tokens = folded(text).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                  Qt::SkipEmptyParts);
+    const QStringList tokens =
+        folded(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QString pending; // words of a caption with blanks in it, waiting for its sign
     for (const QString& token : tokens) {
         const QString part = pending.isEmpty() ? token : pending + QLatin1Char(' ') + token;
@@ -115,19 +115,22 @@ ParsedFilter parseFilter(const QString& text, const std::vector<ParamColumn>& co
             return withoutBlanks(folded(c.caption)) == name;
         });
         if (column == columns.end()) {
-            parsed.error = QStringLiteral("「%1」という列はありません。").arg(part.left(at).trimmed());
+            parsed.error =
+                QStringLiteral("「%1」という列はありません。").arg(part.left(at).trimmed());
             return parsed;
         }
         const std::optional<int> value = columnValueOf(*column, valueText);
         if (!value) {
-            parsed.error = QStringLiteral("「%1」の値「%2」が読めません。").arg(column->caption, valueText);
+            parsed.error =
+                QStringLiteral("「%1」の値「%2」が読めません。").arg(column->caption, valueText);
             return parsed;
         }
         parsed.filter.terms.push_back({&*column, found->op, *value});
     }
     if (!pending.isEmpty()) {
         parsed.error =
-            QStringLiteral("「%1」は条件になっていません（例: 体重>100、寿命<=20、12）。").arg(pending);
+            QStringLiteral("「%1」は条件になっていません（例: 体重>100、寿命<=20、12）。")
+                .arg(pending);
     }
     return parsed;
 }

@@ -67,9 +67,8 @@ class ParameterTableTest : public MainWindowTest {
     // Selects rows first..last of the view, the current cell in `column`.
     void selectRows(int first, int last, int column) {
         view()->setCurrentIndex(cell(first, column));
-        view()->selectionModel()->select(
-            QItemSelection(cell(first, column), cell(last, column)),
-            QItemSelectionModel::ClearAndSelect);
+        view()->selectionModel()->select(QItemSelection(cell(first, column), cell(last, column)),
+                                         QItemSelectionModel::ClearAndSelect);
     }
 };
 
@@ -121,7 +120,8 @@ TEST_F(ParameterTableTest, EditsAreStepsTheMainWindowShowsAtOnce) {
     openTable(5);
     ui::ParameterTableModel* model = table->model();
     const int undoBefore = doc->history().count();
-    EXPECT_TRUE(model->setData(model->index(0, columnOf(QStringLiteral("体重"))), 77, Qt::EditRole));
+    EXPECT_TRUE(
+        model->setData(model->index(0, columnOf(QStringLiteral("体重"))), 77, Qt::EditRole));
     EXPECT_EQ(pets().paramByte(1, Field::Weight), 77);
     EXPECT_EQ(find(QStringLiteral("Combo_Weight"))->selected(), 77) << "pet 1 is current";
     EXPECT_EQ(doc->history().undoText(), QStringLiteral("体重"));
@@ -152,7 +152,7 @@ TEST_F(ParameterTableTest, EditsAreStepsTheMainWindowShowsAtOnce) {
 
 TEST_F(ParameterTableTest, AValueNoListShowsIsMarkedAndNeverChangedByShowingIt) {
     openTable(3);
-    pets().setParamByte(2, Field::GetupHour, 30);           // hours end at 23
+    pets().setParamByte(2, Field::GetupHour, 30);             // hours end at 23
     pets().setParamWord(2, condField(0, Cond::ShinkaPet), 9); // above the count
     view()->sortByColumn(columnOf(QStringLiteral("起きる時間（時）")), Qt::DescendingOrder);
     const QModelIndex hour = table->model()->index(1, columnOf(QStringLiteral("起きる時間（時）")));
@@ -243,9 +243,9 @@ TEST_F(ParameterTableTest, CopyGivesAHeaderAndTheNumbersTheFileHolds) {
     view()->selectionModel()->select(
         QItemSelection(cell(1, ParameterTableModel::NumberColumn), cell(2, ability)),
         QItemSelectionModel::ClearAndSelect);
-    view()->selectionModel()->select(QItemSelection(cell(1, ParameterTableModel::FrameColumn),
-                                                    cell(2, ability - 1)),
-                                     QItemSelectionModel::Deselect);
+    view()->selectionModel()->select(
+        QItemSelection(cell(1, ParameterTableModel::FrameColumn), cell(2, ability - 1)),
+        QItemSelectionModel::Deselect);
     EXPECT_EQ(table->selectionText(), QStringLiteral("番号\t能力\n2\t0\n3\t1\n"));
 }
 
