@@ -1,13 +1,17 @@
 #include "ui/frame_painter.h"
 
 #include "document/pet_document.h"
+#include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
+#include "io/text_view.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,15 +21,97 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace mokorin::ui {
 
 namespace {
 
 constexpr int MinDot = 16;
+constexpr int MinZoom = 4;
+constexpr int MaxZoom = 64;
+
+// Dots of a rectangle of a frame, row by row.
+struct Block {
+    QSize size;
+    std::vector<bool> dots;
+};
+
+Block takeBlock(const FrameData& f, const QRect& r) {
+    Block b{r.size(), {}};
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            b.dots.push_back(frameDot(f, x, y));
+        }
+    }
+    return b;
+}
+
+// Puts `b` with its top left at `at`; what falls outside the frame is lost.
+void putBlock(FrameData& f, const Block& b, QPoint at) {
+    for (int y = 0; y < b.size.height(); ++y) {
+        for (int x = 0; x < b.size.width(); ++x) {
+            const int fx = at.x() + x;
+            const int fy = at.y() + y;
+            if (fx >= 0 && fx < FrameSide && fy >= 0 && fy < FrameSide) {
+                setFrameDot(f, fx, fy, b.dots[static_cast<std::size_t>(y * b.size.width() + x)]);
+            }
+        }
+    }
+}
+
+void fillBlock(FrameData& f, const QRect& r, bool black) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            setFrameDot(f, x, y, black);
+        }
+    }
+}
+
+enum class OnSelection { WholeFrame, Mirror, Flip, Invert, Clear };
+
+void applyToSelection(FrameData& f, const QRect& r, OnSelection what) {
+    const Block b = takeBlock(f, r);
+    const int w = r.width();
+    const int h = r.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool dot = b.dots[static_cast<std::size_t>(y * w + x)];
+            switch (what) {
+            case OnSelection::Mirror:
+                dot = b.dots[static_cast<std::size_t>(y * w + (w - 1 - x))];
+                break;
+            case OnSelection::Flip:
+                dot = b.dots[static_cast<std::size_t>((h - 1 - y) * w + x)];
+                break;
+            case OnSelection::Invert: dot = !dot; break;
+            case OnSelection::Clear: dot = false; break;
+            case OnSelection::WholeFrame: break;
+            }
+            setFrameDot(f, r.left() + x, r.top() + y, dot);
+        }
+    }
+}
+
+QString toolHint(PaintGrid::Tool tool) {
+    switch (tool) {
+    case PaintGrid::Tool::Pen: return QStringLiteral("ペン: ドラッグで描きます");
+    case PaintGrid::Tool::Line: return QStringLiteral("直線: 始点から終点までドラッグします");
+    case PaintGrid::Tool::Rect: return QStringLiteral("四角: 角から角までドラッグします");
+    case PaintGrid::Tool::FilledRect:
+        return QStringLiteral("塗りつぶし四角: 角から角までドラッグします");
+    case PaintGrid::Tool::Fill: return QStringLiteral("塗りつぶし: つながった同じ色を塗ります");
+    case PaintGrid::Tool::Select:
+        return QStringLiteral("選択: 範囲をドラッグ、中をドラッグか矢印キーで移動、Delete で消去");
+    }
+    return {};
+}
 
 } // namespace
 
@@ -38,10 +124,12 @@ PaintGrid::PaintGrid(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 QSize PaintGrid::sizeHint() const {
-    return {FrameSide * 24 + 1, FrameSide * 24 + 1};
+    const int d = zoom_ > 0 ? zoom_ : 24;
+    return {FrameSide * d + 1, FrameSide * d + 1};
 }
 
 void PaintGrid::setFrame(const FrameData& frame) {
@@ -50,55 +138,95 @@ void PaintGrid::setFrame(const FrameData& frame) {
     emit frameChanged();
 }
 
+void PaintGrid::setTool(Tool tool) {
+    tool_ = tool;
+}
+
 void PaintGrid::setUnderlay(const std::optional<FrameData>& underlay) {
     underlay_ = underlay;
     update();
 }
 
+void PaintGrid::setZoom(int dot) {
+    zoom_ = dot;
+    if (zoom_ > 0) {
+        setFixedSize(sizeHint());
+    } else {
+        setMinimumSize(FrameSide * MinDot + 1, FrameSide * MinDot + 1);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    update();
+}
+
+void PaintGrid::setGridLines(bool shown) {
+    gridLines_ = shown;
+    update();
+}
+
+void PaintGrid::setSelection(const QRect& dots) {
+    selection_ = dots.intersected(QRect(0, 0, FrameSide, FrameSide));
+    update();
+}
+
 int PaintGrid::dotSize() const {
+    if (zoom_ > 0) {
+        return zoom_;
+    }
     return std::max(1, (std::min(width(), height()) - 1) / FrameSide);
 }
 
 QRect PaintGrid::dotRect(int x, int y) const {
     const int d = dotSize();
-    const int left = (width() - d * FrameSide) / 2;
-    const int top = (height() - d * FrameSide) / 2;
+    const int left = std::max(0, (width() - d * FrameSide) / 2);
+    const int top = std::max(0, (height() - d * FrameSide) / 2);
     return {left + x * d, top + y * d, d, d};
 }
 
 QPoint PaintGrid::dotAt(QPointF position) const {
     const int d = dotSize();
-    const int left = (width() - d * FrameSide) / 2;
-    const int top = (height() - d * FrameSide) / 2;
+    const QPoint origin = dotRect(0, 0).topLeft();
     // Outside the grid a stroke goes on along its edge.
     const auto clampDot = [](double v) {
         return std::clamp(static_cast<int>(std::floor(v)), 0, FrameSide - 1);
     };
-    return {clampDot((position.x() - left) / d), clampDot((position.y() - top) / d)};
+    return {clampDot((position.x() - origin.x()) / d), clampDot((position.y() - origin.y()) / d)};
 }
 
-void PaintGrid::paintEvent(QPaintEvent*) {
+void PaintGrid::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), palette().window());
+    p.fillRect(event->rect(), palette().window());
     const QColor faint(170, 190, 235);
     for (int y = 0; y < FrameSide; ++y) {
         for (int x = 0; x < FrameSide; ++x) {
+            const QRect r = dotRect(x, y);
+            if (!event->rect().intersects(r)) {
+                continue;
+            }
             QColor c = Qt::white;
             if (frameDot(frame_, x, y)) {
                 c = Qt::black;
             } else if (underlay_ && frameDot(*underlay_, x, y)) {
                 c = faint;
             }
-            p.fillRect(dotRect(x, y), c);
+            p.fillRect(r, c);
         }
     }
-    p.setPen(QColor(200, 200, 200));
     const QRect all = dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
-    for (int i = 0; i <= FrameSide; ++i) {
-        const int x = all.left() + i * dotSize();
-        const int y = all.top() + i * dotSize();
-        p.drawLine(x, all.top(), x, all.bottom() + 1);
-        p.drawLine(all.left(), y, all.right() + 1, y);
+    if (gridLines_) {
+        p.setPen(QColor(200, 200, 200));
+        for (int i = 0; i <= FrameSide; ++i) {
+            const int x = all.left() + i * dotSize();
+            const int y = all.top() + i * dotSize();
+            p.drawLine(x, all.top(), x, all.bottom() + 1);
+            p.drawLine(all.left(), y, all.right() + 1, y);
+        }
+    }
+    if (!selection_.isEmpty()) {
+        const QRect r = dotRect(selection_.left(), selection_.top())
+                            .united(dotRect(selection_.right(), selection_.bottom()));
+        p.setPen(QPen(QColor(30, 110, 230), 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(1, 1, -1, -1));
     }
     if (hasFocus()) {
         p.setPen(QPen(QColor(220, 40, 40), 2));
@@ -111,9 +239,19 @@ void PaintGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     painting_ = true;
-    black_ = event->button() == Qt::LeftButton;
+    black_ = (event->button() == Qt::LeftButton) == blackFirst_;
     strokeBase_ = frame_;
     start_ = last_ = cursor_ = dotAt(event->position());
+    if (tool_ == Tool::Select) {
+        movingSelection_ = selection_.contains(start_);
+        if (movingSelection_) {
+            selectionBase_ = selection_;
+            emit strokeStarted(strokeBase_);
+        } else {
+            setSelection(QRect(start_, start_));
+        }
+        return;
+    }
     emit strokeStarted(strokeBase_);
     if (tool_ == Tool::Fill) {
         floodFill(frame_, start_.x(), start_.y(), black_);
@@ -139,40 +277,83 @@ void PaintGrid::applyShape(QPoint to) {
         frame_ = strokeBase_;
         drawRect(frame_, start_.x(), start_.y(), to.x(), to.y(), black_, tool_ == Tool::FilledRect);
         break;
-    case Tool::Fill: break;
+    case Tool::Fill:
+    case Tool::Select: break;
     }
     last_ = to;
 }
 
+void PaintGrid::moveSelectionBy(QPoint by) {
+    // The block leaves white behind it; what goes past the edge is lost.
+    frame_ = strokeBase_;
+    const Block block = takeBlock(strokeBase_, selectionBase_);
+    fillBlock(frame_, selectionBase_, false);
+    putBlock(frame_, block, selectionBase_.topLeft() + by);
+    setSelection(selectionBase_.translated(by));
+    emit frameChanged();
+}
+
 void PaintGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (!painting_ || tool_ == Tool::Fill) {
+    const QPoint dot = dotAt(event->position());
+    if (!painting_) {
+        emit hovered(rect().contains(event->position().toPoint()) ? dot : QPoint(-1, -1));
         return;
     }
-    const QPoint dot = dotAt(event->position());
-    if (dot == last_) {
+    emit hovered(dot);
+    if (tool_ == Tool::Fill || dot == last_) {
+        return;
+    }
+    cursor_ = dot;
+    if (tool_ == Tool::Select) {
+        last_ = dot;
+        if (movingSelection_) {
+            moveSelectionBy(dot - start_);
+        } else {
+            setSelection(QRect(start_, dot).normalized());
+        }
         return;
     }
     applyShape(dot);
-    cursor_ = dot;
     update();
     emit frameChanged();
 }
 
 void PaintGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (!painting_ || event->button() != (black_ ? Qt::LeftButton : Qt::RightButton)) {
+    if (!painting_ ||
+        event->button() != ((black_ == blackFirst_) ? Qt::LeftButton : Qt::RightButton)) {
         return;
     }
     painting_ = false;
+    if (tool_ == Tool::Select && !movingSelection_) {
+        return; // a selection is no drawing
+    }
+    movingSelection_ = false;
     emit strokeFinished();
 }
 
+void PaintGrid::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int dy = event->angleDelta().y();
+        if (dy != 0) {
+            emit zoomRequested(dy > 0 ? 1 : -1, event->position());
+        }
+        event->accept();
+        return;
+    }
+    event->ignore(); // the scroll area scrolls
+}
+
+void PaintGrid::leaveEvent(QEvent*) {
+    emit hovered(QPoint(-1, -1));
+}
+
 void PaintGrid::keyPressEvent(QKeyEvent* event) {
-    QPoint to = cursor_;
+    QPoint by;
     switch (event->key()) {
-    case Qt::Key_Left: to.rx() -= 1; break;
-    case Qt::Key_Right: to.rx() += 1; break;
-    case Qt::Key_Up: to.ry() -= 1; break;
-    case Qt::Key_Down: to.ry() += 1; break;
+    case Qt::Key_Left: by = {-1, 0}; break;
+    case Qt::Key_Right: by = {1, 0}; break;
+    case Qt::Key_Up: by = {0, -1}; break;
+    case Qt::Key_Down: by = {0, 1}; break;
     case Qt::Key_Space:
         if (!painting_) {
             emit strokeStarted(frame_);
@@ -185,7 +366,18 @@ void PaintGrid::keyPressEvent(QKeyEvent* event) {
         return;
     default: QWidget::keyPressEvent(event); return;
     }
+    if (!selection_.isEmpty() && !painting_) {
+        // Arrows move the selected dots, each press one step.
+        strokeBase_ = frame_;
+        selectionBase_ = selection_;
+        emit strokeStarted(strokeBase_);
+        moveSelectionBy(by);
+        emit strokeFinished();
+        return;
+    }
+    const QPoint to = cursor_ + by;
     cursor_ = QPoint(std::clamp(to.x(), 0, FrameSide - 1), std::clamp(to.y(), 0, FrameSide - 1));
+    emit hovered(cursor_);
     update();
 }
 
@@ -194,15 +386,61 @@ void PaintGrid::keyPressEvent(QKeyEvent* event) {
 FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs, int slot,
                            std::function<void()> giveBack)
     : SecondaryWindow(main, std::move(giveBack)), doc_(doc), dialogs_(dialogs),
-      pet_(doc.currentPet()), slot_(slot) {
+      pet_(doc.currentPet()), slot_(slot), openedSlot_(slot) {
     setObjectName(QStringLiteral("FramePainter"));
-    setWindowTitle(
-        QStringLiteral("ドット編集 - ペット %1 %2").arg(pet_).arg(frameCaptionText(slot)));
     setFont(japaneseFont());
+    for (int s = 0; s < FrameCount; ++s) {
+        frames_[static_cast<std::size_t>(s)] =
+            frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], s);
+    }
+    opened_ = frames_;
 
     grid_ = new PaintGrid(this);
-    grid_->setFrame(frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], slot));
-    opened_ = grid_->frame();
+    grid_->setFrame(frames_[static_cast<std::size_t>(slot_)]);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("GridScroll"));
+    scroll_->setWidget(grid_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusProxy(grid_);
+
+    // The nine frames, to switch the one drawn.
+    auto* strip = new QGridLayout;
+    auto* stripGroup = new QButtonGroup(this);
+    for (int s = 0; s < FrameCount; ++s) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("Strip(%1)").arg(s));
+        b->setText(frameCaptionText(s));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(32, 32));
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setToolTip(
+            QStringLiteral("%1 を描く（PageUp / PageDown で前後のコマ）").arg(frameCaptionText(s)));
+        stripGroup->addButton(b, s);
+        strip->addWidget(b, s / 3, s % 3);
+        strip_[static_cast<std::size_t>(s)] = b;
+    }
+    connect(stripGroup, &QButtonGroup::idClicked, this, &FramePainter::switchTo);
+
+    // The six animations of the preview, as drawn, once a second.
+    auto* live = new QGridLayout;
+    live->setHorizontalSpacing(4);
+    for (int c = 0; c < PreviewCells; ++c) {
+        auto* picture = new QLabel(this);
+        picture->setObjectName(QStringLiteral("LivePreview(%1)").arg(c));
+        picture->setFixedSize(34, 34);
+        picture->setAlignment(Qt::AlignCenter);
+        live_[static_cast<std::size_t>(c)] = picture;
+        auto* caption = new QLabel(fromView(PreviewCaption[static_cast<std::size_t>(c)]), this);
+        caption->setAlignment(Qt::AlignCenter);
+        live->addWidget(picture, 0, c, Qt::AlignCenter);
+        live->addWidget(caption, 1, c, Qt::AlignCenter);
+    }
+    animation_ = new QTimer(this);
+    animation_->setInterval(1000);
+    connect(animation_, &QTimer::timeout, this, &FramePainter::nextPreviewPhase);
 
     auto* side = new QVBoxLayout;
     auto* previews = new QHBoxLayout;
@@ -215,28 +453,40 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
     previews->addStretch();
     side->addLayout(previews);
 
-    auto* tools = new QButtonGroup(this);
+    tools_ = new QButtonGroup(this);
     auto* toolRow = new QGridLayout;
-    const std::pair<const char*, const char*> toolNames[] = {
-        {"ToolPen", "ペン"},        {"ToolLine", "直線"},
-        {"ToolRect", "四角"},       {"ToolFilledRect", "塗りつぶし四角"},
-        {"ToolFill", "塗りつぶし"},
+    struct ToolName {
+        const char* name;
+        const char* text;
+        const char* key;
+    };
+    static constexpr ToolName toolNames[] = {
+        {"ToolPen", "ペン", "B"},        {"ToolLine", "直線", "L"},
+        {"ToolRect", "四角", "R"},       {"ToolFilledRect", "塗りつぶし四角", nullptr},
+        {"ToolFill", "塗りつぶし", "F"}, {"ToolSelect", "選択", "S"},
     };
     int i = 0;
-    for (const auto& [name, text] : toolNames) {
+    for (const ToolName& t : toolNames) {
         auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(text));
+        b->setObjectName(QLatin1String(t.name));
+        b->setText(QString::fromUtf8(t.text));
+        b->setToolTip(t.key ? QStringLiteral("%1 (%2)").arg(b->text(), QLatin1String(t.key))
+                            : b->text());
         b->setCheckable(true);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        tools->addButton(b, i);
+        tools_->addButton(b, i);
         toolRow->addWidget(b, i / 2, i % 2);
+        if (t.key) {
+            const auto tool = static_cast<PaintGrid::Tool>(i);
+            connect(new QShortcut(QKeySequence(QLatin1String(t.key)), this), &QShortcut::activated,
+                    this, [this, tool] { chooseTool(tool); });
+        }
         ++i;
     }
-    tools->button(0)->setChecked(true);
-    connect(tools, &QButtonGroup::idClicked, this,
-            [this](int id) { grid_->setTool(static_cast<PaintGrid::Tool>(id)); });
+    tools_->button(0)->setChecked(true);
+    connect(tools_, &QButtonGroup::idClicked, this,
+            [this](int id) { chooseTool(static_cast<PaintGrid::Tool>(id)); });
     side->addLayout(toolRow);
 
     auto* actions = new QGridLayout;
@@ -244,16 +494,21 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
         const char* name;
         const char* text;
         void (*apply)(FrameData&);
+        OnSelection onSelection;
     };
     static constexpr Action Actions[] = {
-        {"MirrorButton", "左右反転", mirrorLeftRight},
-        {"FlipButton", "上下反転", flipTopBottom},
-        {"ShiftLeftButton", "← ずらす", [](FrameData& f) { shiftFrame(f, -1, 0); }},
-        {"ShiftRightButton", "→ ずらす", [](FrameData& f) { shiftFrame(f, 1, 0); }},
-        {"ShiftUpButton", "↑ ずらす", [](FrameData& f) { shiftFrame(f, 0, -1); }},
-        {"ShiftDownButton", "↓ ずらす", [](FrameData& f) { shiftFrame(f, 0, 1); }},
-        {"InvertButton", "白黒反転", invertFrame},
-        {"ClearButton", "消去", clearFrame},
+        {"MirrorButton", "左右反転", mirrorLeftRight, OnSelection::Mirror},
+        {"FlipButton", "上下反転", flipTopBottom, OnSelection::Flip},
+        {"ShiftLeftButton", "← ずらす", [](FrameData& f) { shiftFrame(f, -1, 0); },
+         OnSelection::WholeFrame},
+        {"ShiftRightButton", "→ ずらす", [](FrameData& f) { shiftFrame(f, 1, 0); },
+         OnSelection::WholeFrame},
+        {"ShiftUpButton", "↑ ずらす", [](FrameData& f) { shiftFrame(f, 0, -1); },
+         OnSelection::WholeFrame},
+        {"ShiftDownButton", "↓ ずらす", [](FrameData& f) { shiftFrame(f, 0, 1); },
+         OnSelection::WholeFrame},
+        {"InvertButton", "白黒反転", invertFrame, OnSelection::Invert},
+        {"ClearButton", "消去", clearFrame, OnSelection::Clear},
     };
     i = 0;
     for (const Action& a : Actions) {
@@ -262,10 +517,25 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
         const auto apply = a.apply;
-        connect(b, &QPushButton::clicked, this, [this, apply] { wholeFrame(apply); });
+        const OnSelection onSelection = a.onSelection;
+        // With a selection, mirroring, flipping, inverting and clearing keep to it.
+        connect(b, &QPushButton::clicked, this, [this, apply, onSelection] {
+            const QRect selected = grid_->selection();
+            if (onSelection == OnSelection::WholeFrame || selected.isEmpty()) {
+                wholeFrame(apply);
+                return;
+            }
+            const FrameData before = grid_->frame();
+            FrameData f = before;
+            applyToSelection(f, selected, onSelection);
+            grid_->setFrame(f);
+            record(before);
+        });
         actions->addWidget(b, i / 2, i % 2);
         ++i;
     }
+    findChild<QPushButton*>(QStringLiteral("InvertButton"))
+        ->setToolTip(QStringLiteral("白黒反転 (I)"));
     side->addLayout(actions);
 
     side->addWidget(new QLabel(QStringLiteral("下絵"), this));
@@ -296,23 +566,63 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
     connect(cancel, &QPushButton::clicked, this, &FramePainter::close);
     side->addLayout(buttons);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(grid_, 1);
-    layout->addLayout(side);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("StatusLine"));
+
+    auto* drawing = new QVBoxLayout;
+    drawing->addLayout(strip);
+    drawing->addWidget(new QLabel(QStringLiteral("アニメ（描いているとおり）"), this));
+    drawing->addLayout(live);
+    drawing->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(drawing);
+    columns->addWidget(scroll_, 1);
+    columns->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(status_);
 
     // A stroke is one step of the painter's own history.
     connect(grid_, &PaintGrid::strokeStarted, this,
             [this](const FrameData& before) { strokeBefore_ = before; });
     connect(grid_, &PaintGrid::strokeFinished, this, [this] { record(strokeBefore_); });
-    connect(grid_, &PaintGrid::frameChanged, this, &FramePainter::showPreviews);
+    connect(grid_, &PaintGrid::frameChanged, this, &FramePainter::drawingChanged);
+    connect(grid_, &PaintGrid::hovered, this, &FramePainter::showStatus);
+    connect(grid_, &PaintGrid::zoomRequested, this, &FramePainter::zoomBy);
 
-    const auto key = [this](QKeySequence seq, void (FramePainter::*run)()) {
+    const auto key = [this](QKeySequence seq, auto run) {
         connect(new QShortcut(seq, this), &QShortcut::activated, this, run);
     };
     key(QKeySequence(Qt::CTRL | Qt::Key_Z), &FramePainter::undo);
     key(QKeySequence(Qt::CTRL | Qt::Key_Y), &FramePainter::redo);
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &FramePainter::redo);
-    showPreviews();
+    key(QKeySequence(Qt::Key_PageUp), [this] { switchTo(std::max(0, slot_ - 1)); });
+    key(QKeySequence(Qt::Key_PageDown), [this] { switchTo(std::min(FrameCount - 1, slot_ + 1)); });
+    key(QKeySequence::Copy, &FramePainter::copySelection);
+    key(QKeySequence::Cut, &FramePainter::cutSelection);
+    key(QKeySequence::Paste, &FramePainter::paste);
+    key(QKeySequence(Qt::Key_Delete), &FramePainter::clearSelection);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomBy(1, grid_->rect().center()); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(1, grid_->rect().center()); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomBy(-1, grid_->rect().center()); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_0), &FramePainter::zoomToFit);
+    key(QKeySequence(Qt::Key_G), [this] { grid_->setGridLines(!grid_->gridLines()); });
+    key(QKeySequence(Qt::Key_X), [this] {
+        grid_->swapColours();
+        showStatus(QPoint(-1, -1));
+    });
+    key(QKeySequence(Qt::Key_I),
+        [this] { findChild<QPushButton*>(QStringLiteral("InvertButton"))->click(); });
+
+    updateTitle();
+    showStrip(slot_);
+    for (int s = 0; s < FrameCount; ++s) {
+        showStrip(s);
+    }
+    strip_[static_cast<std::size_t>(slot_)]->setChecked(true);
+    drawingChanged();
+    showLive();
+    showStatus(QPoint(-1, -1));
 }
 
 void FramePainter::load() {
@@ -320,11 +630,54 @@ void FramePainter::load() {
     centreOnScreen(this);
     show();
     grid_->setFocus();
+    animation_->start();
+}
+
+FrameData FramePainter::frameAt(int slot) const {
+    return slot == slot_ ? grid_->frame() : frames_[static_cast<std::size_t>(slot)];
+}
+
+void FramePainter::switchTo(int slot) {
+    if (slot < 0 || slot >= FrameCount || slot == slot_) {
+        strip_[static_cast<std::size_t>(slot_)]->setChecked(true);
+        return;
+    }
+    frames_[static_cast<std::size_t>(slot_)] = grid_->frame();
+    slot_ = slot;
+    grid_->setSelection({});
+    grid_->setFrame(frames_[static_cast<std::size_t>(slot)]);
+    strip_[static_cast<std::size_t>(slot)]->setChecked(true);
+    updateTitle();
+    chooseUnderlay();
+}
+
+void FramePainter::updateTitle() {
+    setWindowTitle(
+        QStringLiteral("ドット編集 - ペット%1 %2").arg(pet_).arg(frameCaptionText(slot_)));
+}
+
+void FramePainter::chooseTool(PaintGrid::Tool tool) {
+    grid_->setTool(tool);
+    tools_->button(static_cast<int>(tool))->setChecked(true);
+    if (tool != PaintGrid::Tool::Select) {
+        grid_->setSelection({});
+    }
+    showStatus(QPoint(-1, -1));
+}
+
+void FramePainter::showStatus(QPoint dot) {
+    const QString where = dot.x() >= 0 ? QStringLiteral("(%1, %2)").arg(dot.x()).arg(dot.y())
+                                       : QStringLiteral("(-, -)");
+    const QString colours = grid_->blackOnLeft() ? QStringLiteral("左ボタン 黒・右ボタン 白")
+                                                 : QStringLiteral("左ボタン 白・右ボタン 黒");
+    status_->setText(QStringLiteral("%1　%2　%3　倍率 %4")
+                         .arg(where, toolHint(grid_->tool()), colours)
+                         .arg(grid_->dotSize()));
 }
 
 void FramePainter::record(const FrameData& before) {
     if (before != grid_->frame()) {
-        undo_.push_back(before);
+        undo_.push_back({slot_, before});
         redo_.clear();
     }
 }
@@ -339,18 +692,138 @@ void FramePainter::wholeFrame(void (*action)(FrameData&)) {
 
 void FramePainter::undo() {
     if (!undo_.empty()) {
-        redo_.push_back(grid_->frame());
-        grid_->setFrame(undo_.back());
+        const Step step = undo_.back();
         undo_.pop_back();
+        switchTo(step.slot);
+        redo_.push_back({slot_, grid_->frame()});
+        grid_->setFrame(step.frame);
     }
 }
 
 void FramePainter::redo() {
     if (!redo_.empty()) {
-        undo_.push_back(grid_->frame());
-        grid_->setFrame(redo_.back());
+        const Step step = redo_.back();
         redo_.pop_back();
+        switchTo(step.slot);
+        undo_.push_back({slot_, grid_->frame()});
+        grid_->setFrame(step.frame);
     }
+}
+
+void FramePainter::copySelection() {
+    const QRect r =
+        grid_->selection().isEmpty() ? QRect(0, 0, FrameSide, FrameSide) : grid_->selection();
+    QImage picture(r.size(), QImage::Format_Mono);
+    picture.setColor(0, qRgb(255, 255, 255));
+    picture.setColor(1, qRgb(0, 0, 0));
+    for (int y = 0; y < r.height(); ++y) {
+        for (int x = 0; x < r.width(); ++x) {
+            picture.setPixel(x, y, frameDot(grid_->frame(), r.left() + x, r.top() + y) ? 1 : 0);
+        }
+    }
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
+void FramePainter::cutSelection() {
+    copySelection();
+    clearSelection();
+}
+
+void FramePainter::clearSelection() {
+    if (grid_->selection().isEmpty()) {
+        return;
+    }
+    const FrameData before = grid_->frame();
+    FrameData f = before;
+    fillBlock(f, grid_->selection(), false);
+    grid_->setFrame(f);
+    record(before);
+}
+
+void FramePainter::paste() {
+    const QImage picture = QGuiApplication::clipboard()->image();
+    if (picture.isNull()) {
+        return;
+    }
+    // A dot wherever the picture is dark; no more than the frame holds.
+    const QSize size = picture.size().boundedTo(QSize(FrameSide, FrameSide));
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    Block block{size, {}};
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            block.dots.push_back(row[x] < 128);
+        }
+    }
+    const QPoint at = grid_->selection().isEmpty() ? QPoint(0, 0) : grid_->selection().topLeft();
+    const FrameData before = grid_->frame();
+    FrameData f = before;
+    putBlock(f, block, at);
+    chooseTool(PaintGrid::Tool::Select);
+    grid_->setFrame(f);
+    grid_->setSelection(QRect(at, size));
+    record(before);
+}
+
+void FramePainter::zoomBy(int steps, QPointF at) {
+    const int old = grid_->dotSize();
+    int next = old;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        next = steps > 0 ? next * 2 : next / 2;
+    }
+    next = std::clamp(next, MinZoom, MaxZoom);
+    if (next == old && grid_->zoom() > 0) {
+        return;
+    }
+    // The dot under `at` stays where it is on the screen.
+    const QPointF origin = grid_->dotRect(0, 0).topLeft();
+    const QPointF dot = (at - origin) / old;
+    const QPoint onScreen = grid_->mapTo(scroll_->viewport(), at.toPoint());
+    grid_->setZoom(next);
+    scroll_->widget()->adjustSize();
+    QCoreApplication::sendPostedEvents(scroll_, QEvent::LayoutRequest);
+    const QPointF after = QPointF(grid_->dotRect(0, 0).topLeft()) + dot * next;
+    scroll_->horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(after.x() - onScreen.x())));
+    scroll_->verticalScrollBar()->setValue(static_cast<int>(std::lround(after.y() - onScreen.y())));
+    showStatus(QPoint(-1, -1));
+}
+
+void FramePainter::zoomToFit() {
+    grid_->setZoom(0);
+    showStatus(QPoint(-1, -1));
+}
+
+void FramePainter::drawingChanged() {
+    showPreviews();
+    showStrip(slot_);
+    for (int c = 0; c < PreviewCells; ++c) {
+        const int shown =
+            AnimPhaseSlots[static_cast<std::size_t>(phase_)][static_cast<std::size_t>(c)];
+        if (shown == slot_) {
+            live_[static_cast<std::size_t>(c)]->setPixmap(
+                QPixmap::fromImage(frameImage(grid_->frame(), 2)));
+        }
+    }
+}
+
+void FramePainter::nextPreviewPhase() {
+    phase_ = 1 - phase_;
+    showLive();
+}
+
+void FramePainter::showLive() {
+    for (int c = 0; c < PreviewCells; ++c) {
+        const int shown =
+            AnimPhaseSlots[static_cast<std::size_t>(phase_)][static_cast<std::size_t>(c)];
+        live_[static_cast<std::size_t>(c)]->setPixmap(
+            QPixmap::fromImage(frameImage(frameAt(shown), 2)));
+    }
+}
+
+void FramePainter::showStrip(int slot) {
+    strip_[static_cast<std::size_t>(slot)]->setIcon(
+        QPixmap::fromImage(frameImage(frameAt(slot), 2)));
 }
 
 void FramePainter::showPreviews() {
@@ -364,7 +837,8 @@ void FramePainter::chooseUnderlay() {
         grid_->setUnderlay(std::nullopt);
         return;
     }
-    FrameData under = frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], chosen);
+    // The underlay as drawn so far, not as the pet holds it.
+    FrameData under = frameAt(chosen);
     if (underlayMirrored_->isChecked()) {
         mirrorLeftRight(under);
     }
@@ -380,22 +854,49 @@ void FramePainter::keyPressEvent(QKeyEvent* event) {
     SecondaryWindow::keyPressEvent(event);
 }
 
+bool FramePainter::changed() const {
+    for (int s = 0; s < FrameCount; ++s) {
+        if (frameAt(s) != opened_[static_cast<std::size_t>(s)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FramePainter::closeEvent(QCloseEvent* event) {
-    if (mayClose(this) && !committing_ && grid_->frame() != opened_ &&
-        !dialogs_.askDiscardDrawing(this)) {
+    if (mayClose(this) && !committing_ && changed() && !dialogs_.askDiscardDrawing(this)) {
         event->ignore();
         return;
     }
+    animation_->stop();
     SecondaryWindow::closeEvent(event);
 }
 
 void FramePainter::onOk() {
-    FrameData frame = grid_->frame();
-    stampHeader(frame);
+    // The frame the painter opened on is written as it always was; the
+    // others only when drawn on.
+    std::vector<int> written;
+    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet_)];
+    for (int s = 0; s < FrameCount; ++s) {
+        FrameData frame = frameAt(s);
+        if (s != openedSlot_ && frame == opened_[static_cast<std::size_t>(s)]) {
+            continue;
+        }
+        stampHeader(frame);
+        putFrame(image, s, frame);
+        written.push_back(s);
+    }
     committing_ = true;
     close(); // gives the main window back first
-    doc_.setFrame(pet_, slot_, frame,
-                  QStringLiteral("ドット編集（%1）").arg(frameCaptionText(slot_)));
+    if (written.size() == 1) {
+        doc_.setFrame(pet_, openedSlot_, frameOf(image, openedSlot_),
+                      QStringLiteral("ドット編集（%1）").arg(frameCaptionText(openedSlot_)));
+        return;
+    }
+    doc_.setImage(pet_, image,
+                  QStringLiteral("ドット編集（%1 ほか %2 コマ）")
+                      .arg(frameCaptionText(openedSlot_))
+                      .arg(written.size() - 1));
 }
 
 } // namespace mokorin::ui

@@ -10,9 +10,15 @@
 #include "ui/frame_cell.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <functional>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -236,4 +242,223 @@ TEST_F(PainterTest, AsksBeforeThrowingAwayADrawing) {
     press(painter, "OkButton");
     EXPECT_EQ(dialogs.discardPrompts, asked + 1);
     EXPECT_EQ(doc->history().count(), 1);
+}
+
+namespace {
+
+// A painter on pet 1 with the keyboard on its grid.
+class WholePetPainterTest : public PainterTest {
+  protected:
+    ui::FramePainter* painter = nullptr;
+    ui::PaintGrid* grid = nullptr;
+    void openOn(int slot) {
+        painter = openPainter(slot);
+        ASSERT_TRUE(painter);
+        grid = painter->grid();
+        QApplication::setActiveWindow(painter);
+        QApplication::processEvents();
+        grid->setFocus();
+    }
+    // Toggles dot (x, y) of the frame shown, as Space at the cursor does.
+    void toggle(int x, int y) {
+        while (grid->cursorDot().x() > x)
+            QTest::keyClick(grid, Qt::Key_Left);
+        while (grid->cursorDot().x() < x)
+            QTest::keyClick(grid, Qt::Key_Right);
+        while (grid->cursorDot().y() > y)
+            QTest::keyClick(grid, Qt::Key_Up);
+        while (grid->cursorDot().y() < y)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Space);
+    }
+    FrameData storedFrame(int slot) { return frameOf(pets().PetImage[1], slot); }
+};
+
+} // namespace
+
+TEST_F(WholePetPainterTest, SwitchingFramesKeepsEachDrawingAndOneUndoCoversThemAll) {
+    openOn(0);
+    toggle(1, 1);
+    QTest::keyClick(painter, Qt::Key_PageDown);
+    EXPECT_EQ(painter->slot(), 1);
+    EXPECT_TRUE(painter->windowTitle().endsWith(QStringLiteral("ペット1 前向き_2")));
+    toggle(2, 2);
+    QTest::mouseClick(painter->findChild<QWidget*>(QStringLiteral("Strip(5)")), Qt::LeftButton);
+    EXPECT_EQ(painter->slot(), 5);
+    toggle(3, 3);
+    QTest::keyClick(painter, Qt::Key_PageUp);
+    EXPECT_EQ(painter->slot(), 4);
+    for (const auto& [slot, x] : {std::pair{0, 1}, {1, 2}, {5, 3}}) {
+        EXPECT_TRUE(frameDot(painter->frameAt(slot), x, x)) << slot;
+        EXPECT_EQ(dots(painter->frameAt(slot)), 1) << slot;
+    }
+    // Undo goes back through the frames in the order they were drawn.
+    QTest::keyClick(painter, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(painter->slot(), 5);
+    EXPECT_EQ(dots(painter->frameAt(5)), 0);
+    QTest::keyClick(painter, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(painter->slot(), 1);
+    EXPECT_EQ(dots(painter->frameAt(1)), 0);
+    QTest::keyClick(painter, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(dots(painter->frameAt(1)), 1);
+    EXPECT_EQ(dots(painter->frameAt(0)), 1);
+    dialogs.discardDrawing.push_back(true); // frames were drawn: it asks
+    press(painter, "CancelButton");
+    EXPECT_TRUE(dialogs.discardDrawing.empty());
+    EXPECT_EQ(window->findChild<ui::FramePainter*>(), nullptr);
+}
+
+TEST_F(WholePetPainterTest, OkWritesEveryChangedFrameAsOneStep) {
+    const auto before = std::make_unique<PetTable>(pets());
+    openOn(2);
+    toggle(4, 4);
+    painter->switchTo(7);
+    toggle(5, 5);
+    painter->switchTo(8); // looked at, not drawn on
+    press(painter, "OkButton");
+    EXPECT_EQ(doc->history().count(), 1);
+    EXPECT_EQ(doc->history().undoText(), QStringLiteral("ドット編集（怒り ほか 1 コマ）"));
+    EXPECT_TRUE(frameDot(storedFrame(2), 4, 4));
+    EXPECT_TRUE(frameDot(storedFrame(7), 5, 5));
+    for (int s : {0, 1, 3, 4, 5, 6, 8})
+        EXPECT_TRUE(storedFrame(s) == frameOf(before->PetImage[1], s)) << s;
+    doc->history().undo();
+    EXPECT_TRUE(pets().PetImage == before->PetImage);
+}
+
+TEST_F(WholePetPainterTest, ThePreviewRunsTheDrawingBeforeItIsSaved) {
+    openOn(0);
+    toggle(6, 6);
+    // 正面 shows slot 0 in one of the two phases.
+    for (int tick = 0; tick < 2; ++tick) {
+        painter->nextPreviewPhase();
+        const QImage shown = painter->livePreview(0)->pixmap().toImage();
+        const bool frontShown =
+            shown == frameImage(painter->frame(), 2).convertToFormat(shown.format());
+        const bool secondShown =
+            shown == frameImage(painter->frameAt(1), 2).convertToFormat(shown.format());
+        EXPECT_TRUE(frontShown || secondShown) << tick;
+        if (frontShown) {
+            EXPECT_EQ(dots(painter->frame()), 1);
+        }
+    }
+    EXPECT_TRUE(dots(storedFrame(0)) == 0) << "nothing saved yet";
+}
+
+TEST_F(WholePetPainterTest, SelectionsMoveCutPasteClearAndMirror) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::FramePainter*, ui::PaintGrid*)> act;
+        std::vector<QPoint> dotsAfter; // besides (12, 12), which no case touches
+        int steps = 1;                 // of the painter's undo
+    };
+    const Case cases[] = {
+        {"arrow right", [](auto*, auto* g) { QTest::keyClick(g, Qt::Key_Right); }, {{3, 3}}},
+        {"delete", [](auto* p, auto*) { QTest::keyClick(p, Qt::Key_Delete); }, {}},
+        {"mirror", [](auto* p, auto*) { press(p, "MirrorButton"); }, {{4, 3}}},
+        {"flip", [](auto* p, auto*) { press(p, "FlipButton"); }, {{2, 5}}},
+        {"cut and paste elsewhere",
+         [](auto* p, auto* g) {
+             QTest::keyClick(p, Qt::Key_X, Qt::ControlModifier);
+             g->setSelection(QRect(9, 10, 3, 3));
+             QTest::keyClick(p, Qt::Key_V, Qt::ControlModifier);
+         },
+         {{9, 10}},
+         2},
+        {"copy and paste elsewhere",
+         [](auto* p, auto* g) {
+             QTest::keyClick(p, Qt::Key_C, Qt::ControlModifier);
+             g->setSelection(QRect(0, 0, 1, 1));
+             QTest::keyClick(p, Qt::Key_V, Qt::ControlModifier);
+         },
+         {{2, 3}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        openOn(0);
+        FrameData start{};
+        setFrameDot(start, 2, 3, true);
+        setFrameDot(start, 12, 12, true);
+        grid->setFrame(start);
+        QTest::keyClick(painter, Qt::Key_S);
+        grid->setSelection(QRect(2, 3, 3, 3));
+        c.act(painter, grid);
+        std::vector<QPoint> expected = c.dotsAfter;
+        expected.push_back({12, 12});
+        EXPECT_EQ(dots(painter->frame()), static_cast<int>(expected.size())) << c.name;
+        for (const QPoint& d : expected)
+            EXPECT_TRUE(frameDot(painter->frame(), d.x(), d.y()))
+                << c.name << " " << d.x() << "," << d.y();
+        for (int i = 0; i < c.steps; ++i)
+            QTest::keyClick(painter, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(painter->frame() == start) << c.name;
+        dialogs.discardDrawing.push_back(true);
+        painter->close();
+        settle();
+    }
+}
+
+TEST_F(WholePetPainterTest, ZoomKeepsTheDotUnderThePointer) {
+    openOn(0);
+    painter->resize(700, 500);
+    settle();
+    painter->zoomBy(1, grid->rect().center()); // from the fitted size, zoomed once
+    painter->grid()->setZoom(32);
+    settle();
+    const QWidget* viewport = grid->parentWidget();
+    for (const QPoint onScreen : {QPoint(100, 120), QPoint(250, 60)}) {
+        const QPoint inGrid = grid->mapFrom(viewport, onScreen);
+        const QPoint dot = grid->dotAt(inGrid);
+        QWheelEvent wheel(inGrid, grid->mapToGlobal(inGrid), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid, &wheel);
+        settle();
+        EXPECT_EQ(grid->dotSize(), 64);
+        EXPECT_EQ(grid->dotAt(grid->mapFrom(viewport, onScreen)), dot)
+            << onScreen.x() << "," << onScreen.y();
+        grid->setZoom(32);
+        settle();
+    }
+    QTest::keyClick(painter, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(grid->zoom(), 0);
+}
+
+TEST_F(WholePetPainterTest, ToolKeysAndTheirTooltips) {
+    openOn(0);
+    struct Key {
+        Qt::Key key;
+        const char* button;
+        ui::PaintGrid::Tool tool;
+    };
+    const Key keys[] = {
+        {Qt::Key_L, "ToolLine", ui::PaintGrid::Tool::Line},
+        {Qt::Key_R, "ToolRect", ui::PaintGrid::Tool::Rect},
+        {Qt::Key_F, "ToolFill", ui::PaintGrid::Tool::Fill},
+        {Qt::Key_S, "ToolSelect", ui::PaintGrid::Tool::Select},
+        {Qt::Key_B, "ToolPen", ui::PaintGrid::Tool::Pen},
+    };
+    for (const Key& k : keys) {
+        QTest::keyClick(painter, k.key);
+        auto* button = painter->findChild<QAbstractButton*>(QLatin1String(k.button));
+        EXPECT_TRUE(button->isChecked()) << k.button;
+        EXPECT_EQ(grid->tool(), k.tool) << k.button;
+        EXPECT_TRUE(
+            button->toolTip().contains(QStringLiteral("(%1)").arg(QKeySequence(k.key).toString())))
+            << k.button;
+    }
+    QTest::keyClick(painter, Qt::Key_X);
+    EXPECT_FALSE(grid->blackOnLeft());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, at(grid, 7, 7));
+    EXPECT_FALSE(frameDot(painter->frame(), 7, 7)) << "the left button paints white after X";
+    QTest::mouseClick(grid, Qt::RightButton, {}, at(grid, 7, 7));
+    EXPECT_TRUE(frameDot(painter->frame(), 7, 7));
+    QTest::keyClick(painter, Qt::Key_I);
+    EXPECT_EQ(dots(painter->frame()), 255);
+    QTest::keyClick(painter, Qt::Key_G);
+    EXPECT_FALSE(grid->gridLines());
+    QMouseEvent hover(QEvent::MouseMove, at(grid, 3, 4), grid->mapToGlobal(at(grid, 3, 4)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &hover);
+    EXPECT_TRUE(painter->findChild<QLabel*>(QStringLiteral("StatusLine"))
+                    ->text()
+                    .startsWith(QStringLiteral("(3, 4)")));
 }
