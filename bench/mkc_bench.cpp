@@ -3,13 +3,15 @@
 // drawing a pet's nine frames beside that of one copy of a frame's image.
 // After the usual table, prints every result as a share of its baseline and
 // checks the goals (packing >= 4 %, unpacking >= 10 %, nine frames <= 30
-// image copies, moving a pet through a full file <= 5 ms).
+// image copies, moving a pet through a full file <= 5 ms, a pet's animations
+// as a GIF <= 20 ms).
 
 #include "data/chara_file.h"
 #include "data/frame_pixels.h"
 #include "data/image_packing.h"
 #include "data/pet_moves.h"
 #include "data/pet_table.h"
+#include "frames/anim_gif.h"
 #include "frames/frame_drawing.h"
 #include "frames/work_picture.h"
 
@@ -235,6 +237,23 @@ void MovePet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// アニメをGIFで保存 of one pet: all six animations at scale 4, encoded by
+// giflib into memory (the save itself is a file write like any other).
+void AnimationGif(benchmark::State& state) {
+    const std::vector<ImageBlock> blocks = makeBlocks(Kind::Shapes);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Result<QByteArray> gif = encodeAnimationGif(blocks[i], DefaultAnimScale);
+        if (!gif) {
+            state.SkipWithError("giflib failed");
+            break;
+        }
+        benchmark::DoNotOptimize(gif->constData());
+        i = (i + 1) % BlocksPerKind;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK_CAPTURE(Memcpy, block, std::size_t{ImageBytes});
 BENCHMARK_CAPTURE(Pack, empty, Kind::Empty);
 BENCHMARK_CAPTURE(Pack, sparse, Kind::Sparse);
@@ -250,6 +269,7 @@ BENCHMARK(Decode);
 BENCHMARK(ImageCopy);
 BENCHMARK(DrawPet);
 BENCHMARK(MovePet);
+BENCHMARK(AnimationGif)->Unit(benchmark::kMicrosecond);
 
 // The console table as usual, plus the best rate (bytes/s or calls/s) of
 // each benchmark over its repetitions, for the comparison printed at the end.
@@ -333,6 +353,7 @@ class ShareReporter : public benchmark::ConsoleReporter {
         };
         const TimeRow timeRows[] = {
             {"MovePet", 5000},
+            {"AnimationGif", 20000},
         };
         std::printf("\n%-34s %10s %7s\n", "", "us/call", "goal");
         for (const TimeRow& row : timeRows) {

@@ -159,6 +159,7 @@ void Form1::buildMenus() {
     mnuFile->addSeparator();
     mnuSaveFrameSheet = mnuFile->addAction(QStringLiteral("コマ一覧を画像で保存..."));
     mnuImportFrameSheet = mnuFile->addAction(QStringLiteral("コマ一覧の画像から取り込み..."));
+    mnuSaveAnimGif = mnuFile->addAction(QStringLiteral("アニメをGIFで保存..."));
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("終了(&X)"));
     auto* mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
@@ -181,6 +182,7 @@ void Form1::buildMenus() {
     connect(mnuPasteAllFrames, &QAction::triggered, this, &Form1::pasteAllFrames);
     connect(mnuSaveFrameSheet, &QAction::triggered, this, &Form1::saveFrameSheet);
     connect(mnuImportFrameSheet, &QAction::triggered, this, &Form1::importFrameSheet);
+    connect(mnuSaveAnimGif, &QAction::triggered, this, &Form1::exportAnimationGif);
     mnuEdit->addSeparator();
     mnuDuplicatePet = mnuEdit->addAction(QStringLiteral("ペットを複製..."));
     mnuMovePet = mnuEdit->addAction(QStringLiteral("ペットの番号を変更..."));
@@ -194,7 +196,7 @@ void Form1::buildMenus() {
     mnuV->setObjectName(QStringLiteral("mnuV"));
     mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
 
-    const std::array<std::pair<QAction*, const char*>, 21> names = {{
+    const std::array<std::pair<QAction*, const char*>, 22> names = {{
         {mnuNew, "mnuNew"},
         {mnuOverview, "mnuOverview"},
         {mnuGraph, "mnuGraph"},
@@ -207,6 +209,7 @@ void Form1::buildMenus() {
         {mnuPasteAllFrames, "mnuPasteAllFrames"},
         {mnuSaveFrameSheet, "mnuSaveFrameSheet"},
         {mnuImportFrameSheet, "mnuImportFrameSheet"},
+        {mnuSaveAnimGif, "mnuSaveAnimGif"},
         {mnuUndo, "mnuUndo"},
         {mnuRedo, "mnuRedo"},
         {mnuOpen, "mnuOpen"},

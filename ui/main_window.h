@@ -75,6 +75,7 @@ class Form1 : public QMainWindow {
     QAction* mnuPasteAllFrames = nullptr;
     QAction* mnuSaveFrameSheet = nullptr;
     QAction* mnuImportFrameSheet = nullptr;
+    QAction* mnuSaveAnimGif = nullptr;
     QAction* mnuOverview = nullptr;
     QAction* mnuParamTable = nullptr;
     QAction* mnuGraph = nullptr;
@@ -107,6 +108,8 @@ class Form1 : public QMainWindow {
     void pasteAllFrames();
     void saveFrameSheet();
     void importFrameSheet();
+    // アニメをGIFで保存: the preview's animations of the current pet.
+    void exportAnimationGif();
     void dropCell(int toSlot, int fromSlot, bool swap);
     // Opens a character file as "ファイルを開く" does after its dialog,
     // asking first about unsaved changes.

@@ -1,11 +1,13 @@
 // The nine frame cells: importing, the painter, the cell menu, the clipboard,
-// drag and drop between cells, and a pet's frames as one picture.
+// drag and drop between cells, a pet's frames as one picture, and its
+// animations as a GIF.
 #include "ui/main_window.h"
 
 #include "ui/main_window_parts.h"
 
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
+#include "frames/anim_gif.h"
 #include "frames/frame_drawing.h"
 #include "frames/pet_row.h"
 #include "frames/picture_loader.h"
@@ -80,6 +82,7 @@ QMenu* Form1::cellMenu(int slot) {
     menu->addSeparator();
     menu->addAction(mnuSaveFrameSheet);
     menu->addAction(mnuImportFrameSheet);
+    menu->addAction(mnuSaveAnimGif);
     return menu;
 }
 
@@ -225,6 +228,20 @@ void Form1::importFrameSheet() {
         return;
     }
     importPetRow(doc_, pet, image);
+}
+
+void Form1::exportAnimationGif() {
+    const int pet = doc_.currentPet();
+    const auto choice = dialogs_.askGifExport(this, QStringLiteral("pet%1.gif").arg(pet));
+    if (!choice) {
+        return;
+    }
+    const Result<void> saved =
+        saveAnimationGif(choice->path, doc_.pets().PetImage[static_cast<std::size_t>(pet)],
+                         choice->scale, choice->cell);
+    if (!saved) {
+        dialogs_.showError(this, saveFailedText(choice->path, saved.error()));
+    }
 }
 
 } // namespace mokorin::ui

@@ -1,11 +1,19 @@
 #include "ui/user_dialogs.h"
 
+#include "frames/anim_phases.h"
+#include "io/text_view.h"
+
+#include <QComboBox>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -124,6 +132,51 @@ std::optional<QString> QtUserDialogs::savePicture(QWidget* parent, const QString
     }
     dialog.selectFile(initialName);
     return run(dialog);
+}
+
+std::optional<GifChoice> QtUserDialogs::askGifExport(QWidget* parent, const QString& initialName) {
+    QDialog ask(parent);
+    ask.setWindowTitle(QStringLiteral("アニメをGIFで保存"));
+    auto* cells = new QComboBox(&ask);
+    cells->setObjectName(QStringLiteral("GifCells"));
+    cells->addItem(QStringLiteral("6つ並べて"));
+    for (const std::string_view caption : PreviewCaption) {
+        cells->addItem(fromView(caption));
+    }
+    cells->setCurrentIndex(lastGif_.cell + 1); // AllPreviewCells is -1
+    auto* scale = new QSpinBox(&ask);
+    scale->setObjectName(QStringLiteral("GifScale"));
+    scale->setRange(1, MaxAnimScale);
+    scale->setValue(lastGif_.scale);
+    scale->setSuffix(QStringLiteral(" 倍"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    auto* form = new QFormLayout(&ask);
+    form->addRow(QStringLiteral("アニメ(&A):"), cells);
+    form->addRow(QStringLiteral("拡大率(&S):"), scale);
+    form->addRow(buttons);
+    if (ask.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    lastGif_.cell = cells->currentIndex() - 1;
+    lastGif_.scale = scale->value();
+
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("GIF (*.gif)")});
+    dialog.setDefaultSuffix(QStringLiteral("gif"));
+    if (!lastFolder_.isEmpty()) {
+        dialog.setDirectory(lastFolder_);
+    }
+    dialog.selectFile(initialName);
+    const auto path = run(dialog);
+    if (!path) {
+        return std::nullopt;
+    }
+    return GifChoice{*path, lastGif_.scale, lastGif_.cell};
 }
 
 std::optional<int> QtUserDialogs::askPetNumber(QWidget* parent, const QString& title, int proposed,

@@ -2,6 +2,8 @@
 // The file dialogs and error messages of the main window, behind an
 // interface so that tests can script them.
 
+#include "frames/anim_gif.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,13 @@ enum class SaveChoice { Save, Discard, Cancel };
 // The answers to a recovery's offer; Later keeps it for the next start.
 enum class RecoveryChoice { Restore, Discard, Later };
 
+// What アニメをGIFで保存 writes.
+struct GifChoice {
+    QString path;
+    int scale = DefaultAnimScale;
+    int cell = AllPreviewCells; // or one preview cell
+};
+
 class UserDialogs {
   public:
     virtual ~UserDialogs() = default;
@@ -39,6 +48,9 @@ class UserDialogs {
     // A picture file to write (PNG, BMP or a raw ".mmp"), proposing
     // `initialName`; the user has agreed to overwrite an existing one.
     virtual std::optional<QString> savePicture(QWidget* parent, const QString& initialName) = 0;
+    // The animations to save as a GIF (all six or one, the scale), then the
+    // file, proposing `initialName`; the user has agreed to overwrite.
+    virtual std::optional<GifChoice> askGifExport(QWidget* parent, const QString& initialName) = 0;
     // A pet number from 1 to `count`, proposing `proposed`; nothing when the
     // user cancelled.
     virtual std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
@@ -67,6 +79,7 @@ class QtUserDialogs : public UserDialogs {
                                     const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
     std::optional<QString> savePicture(QWidget* parent, const QString& initialName) override;
+    std::optional<GifChoice> askGifExport(QWidget* parent, const QString& initialName) override;
     std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
                                     int count) override;
     std::optional<int> chooseEntry(QWidget* parent, const QString& title, const QString& label,
@@ -80,6 +93,7 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> run(QFileDialog& dialog);
 
     QString lastFolder_;
+    GifChoice lastGif_; // the animation and scale chosen last
 };
 
 // QFileDialog name filters for FileFilter: labels exactly as written, and

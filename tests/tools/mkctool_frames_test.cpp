@@ -1,9 +1,10 @@
-// mkctool's frame commands: import, export and the contact sheet, run as a
-// user would and checked against the character file's bytes.
+// mkctool's frame commands: import, export, the contact sheet and the
+// animations as a GIF, run as a user would and checked against the character file's bytes.
 
 #include "mkctool_test_support.h"
 
 #include "data/frame_pixels.h"
+#include "frames/anim_gif.h"
 #include "frames/picture_loader.h"
 #include "io/chara_file_io.h"
 
@@ -388,5 +389,80 @@ TEST_F(MkcFrames, SheetDrawsEveryFrameInItsCell) {
                 EXPECT_EQ(wrong, 0) << "pet " << p << " frame " << s;
             }
         }
+    }
+}
+
+TEST_F(MkcFrames, AnimWritesTheEditorsBytes) {
+    struct Case {
+        QStringList options;
+        int pet;
+        int scale;
+        int cell;
+    };
+    const Case cases[] = {
+        {{}, 1, 4, AllPreviewCells},
+        {{"--scale", "1"}, 3, 1, AllPreviewCells},
+        {{"--only", "怒り", "--scale=16"}, 2, 16, 1},
+        {{"--only=いやいや"}, 2, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const QString out = path("anim.GIF");
+        const ToolResult r = runTool(
+            QStringList{QStringLiteral("anim"), pets, QString::number(c.pet), out} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        const Result<QByteArray> want =
+            encodeAnimationGif(table->PetImage[static_cast<std::size_t>(c.pet)], c.scale, c.cell);
+        ASSERT_TRUE(want.ok());
+        EXPECT_EQ(readFile(out), *want);
+        EXPECT_EQ(readFile(pets), original);
+    }
+}
+
+TEST_F(MkcFrames, AnimRefusalsSayWhyAndWriteNothing) {
+    const QStringList before = files();
+    const auto anim = [&](const char* pet, const char* name, const QStringList& more = {}) {
+        return QStringList{QStringLiteral("anim"), pets, QString::fromUtf8(pet), path(name)} + more;
+    };
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        QString says; // in stderr
+    };
+    const Case cases[] = {
+        {"PET 0", anim("0", "a.gif"), 2, "PET は 1 以上の整数で指定してください: 0"},
+        {"PET not a number", anim("x", "a.gif"), 2, "PET は 1 以上の整数で指定してください: x"},
+        {"PET past the pet count", anim("4", "a.gif"), 2, "ペット 4 はありません"},
+        {"--only not a caption", anim("1", "a.gif", {"--only", "左向き"}), 2,
+         "--only は 正面・怒り・笑い・眠り・食べる・いやいや のどれかで指定してください: 左向き"},
+        {"--only a number", anim("1", "a.gif", {"--only=0"}), 2, "--only は"},
+        {"scale 0", anim("1", "a.gif", {"--scale", "0"}), 2,
+         "--scale は 1〜16 の整数で指定してください: 0"},
+        {"scale 17", anim("1", "a.gif", {"--scale=17"}), 2,
+         "--scale は 1〜16 の整数で指定してください: 17"},
+        {"not a .gif name", anim("1", "a.png"), 2, "OUT.gif は .gif で終わる名前にしてください"},
+        {"-o on anim", anim("1", "a.gif", {"-o", path("b.gif")}), 2, "-o は anim では使えません"},
+        {"--only twice", anim("1", "a.gif", {"--only", "笑い", "--only", "眠り"}), 2,
+         "--only は一度だけ指定してください"},
+        {"--only on sheet",
+         {"sheet", pets, path("s.png"), "--only", "笑い"},
+         2,
+         "--only は sheet では使えません"},
+        {"into a missing folder", anim("1", "no/such/a.gif"), 1, "に書き込めません"},
+        {"of a missing file",
+         {"anim", path("none.MKC"), "1", path("a.gif")},
+         1,
+         "ファイルを開けません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(files(), before);
     }
 }

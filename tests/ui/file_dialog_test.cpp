@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +125,85 @@ TEST(FileDialog, EachDialogOpensInTheFolderLastUsed) {
     whenDialogOpens([&](QFileDialog& dialog) { shownFolder = dialog.directory().absolutePath(); });
     EXPECT_EQ(dialogs.openFile(nullptr, FilterPictures), std::nullopt);
     EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
+}
+
+TEST(FileDialog, GifExportAsksWhichAnimationAndTheScaleThenTheFile) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("sleep.gif"));
+    QtUserDialogs dialogs;
+    struct Shown {
+        QStringList cells;
+        int cell = -2;
+        int scale = 0;
+        int lowest = 0;
+        int highest = 0;
+    };
+    // Shows what the question offers, answers it with `answer` (a cell's
+    // index and a scale), or cancels it when `answer` has no value.
+    const auto answerQuestion = [](Shown& shown, std::optional<std::pair<int, int>> answer,
+                                   const std::function<void()>& next) {
+        QTimer::singleShot(0, [&shown, answer, next] {
+            auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!ask) {
+                ADD_FAILURE() << "no question shown";
+                return;
+            }
+            auto* cells = ask->findChild<QComboBox*>(QStringLiteral("GifCells"));
+            auto* scale = ask->findChild<QSpinBox*>(QStringLiteral("GifScale"));
+            if (cells && scale) {
+                for (int i = 0; i < cells->count(); ++i) {
+                    shown.cells << cells->itemText(i);
+                }
+                shown.cell = cells->currentIndex();
+                shown.scale = scale->value();
+                shown.lowest = scale->minimum();
+                shown.highest = scale->maximum();
+                if (answer) {
+                    cells->setCurrentIndex(answer->first);
+                    scale->setValue(answer->second);
+                }
+            }
+            if (answer) {
+                next();
+                ask->accept();
+            } else {
+                ask->reject();
+            }
+        });
+    };
+
+    Shown first;
+    QString proposed;
+    QStringList filters;
+    answerQuestion(first, std::pair{4, 2}, [&] {
+        whenDialogOpens(
+            [&](QFileDialog& dialog) {
+                proposed = nameField(dialog)->text();
+                filters = dialog.nameFilters();
+                dialog.selectFile(target);
+            },
+            true);
+    });
+    const auto choice = dialogs.askGifExport(nullptr, QStringLiteral("pet3.gif"));
+    EXPECT_EQ(first.cells,
+              (QStringList{"6つ並べて", "正面", "怒り", "笑い", "眠り", "食べる", "いやいや"}));
+    EXPECT_EQ(first.cell, 0);
+    EXPECT_EQ(first.scale, 4);
+    EXPECT_EQ(first.lowest, 1);
+    EXPECT_EQ(first.highest, 16);
+    EXPECT_EQ(proposed, QStringLiteral("pet3.gif"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("GIF (*.gif)")});
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->path, target);
+    EXPECT_EQ(choice->cell, 3); // 眠り
+    EXPECT_EQ(choice->scale, 2);
+
+    // The next question starts from that choice; cancelling it asks no file.
+    Shown second;
+    answerQuestion(second, std::nullopt, [] {});
+    EXPECT_EQ(dialogs.askGifExport(nullptr, QStringLiteral("pet3.gif")), std::nullopt);
+    EXPECT_EQ(second.cell, 4);
+    EXPECT_EQ(second.scale, 2);
 }
 
 TEST(FileDialog, NothingIsWrittenUnderHome) {

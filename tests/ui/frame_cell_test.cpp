@@ -1,17 +1,21 @@
 // The frame cells beyond a click: their menu, the keyboard, the clipboard,
-// and dropping picture files, cells and character files.
+// dropping picture files, cells and character files, and the animations
+// saved as a GIF.
 
 #include "ui/frame_cell.h"
 
 #include "main_window_fixture.h"
 
 #include "document/pet_document.h"
+#include "frames/anim_gif.h"
 #include "frames/frame_layout.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUndoStack>
 #include <QUrl>
@@ -190,4 +194,64 @@ TEST_F(FrameCellTest, DropsOnCellsAndOnTheWindow) {
     drop(window.get(), mime.get());
     EXPECT_TRUE(pets().PetImage == during->PetImage);
     EXPECT_EQ(pets().PetCount, 7);
+}
+
+TEST_F(FrameCellTest, AnimationGifFromEitherMenu) {
+    arrange();
+    // ﾌｧｲﾙ: after the frame-sheet items, before the separator above 終了.
+    const QList<QAction*> file = find<QMenu>(QStringLiteral("mnuFile"))->actions();
+    const qsizetype at = file.indexOf(window->mnuSaveAnimGif);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(window->mnuSaveAnimGif->text(), QStringLiteral("アニメをGIFで保存..."));
+    EXPECT_EQ(file[at - 1], window->mnuImportFrameSheet);
+    ASSERT_LT(at + 2, file.size());
+    EXPECT_TRUE(file[at + 1]->isSeparator());
+    EXPECT_EQ(file[at + 2], window->mnuExit);
+
+    const auto fromCellMenu = [this] {
+        std::unique_ptr<QMenu> menu(window->cellMenu(5));
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("mnuSaveAnimGif")) {
+                a->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "the cell menu has no GIF item";
+    };
+    const auto fromFileMenu = [this] { window->mnuSaveAnimGif->trigger(); };
+    struct Case {
+        const char* what;
+        std::function<void()> trigger;
+        ui::GifChoice choice;
+    };
+    const Case cases[] = {
+        {"ﾌｧｲﾙ, all six", fromFileMenu, {dir.filePath(QStringLiteral("all.gif")), 4, -1}},
+        {"cell menu, 眠り at 1", fromCellMenu, {dir.filePath(QStringLiteral("sleep.gif")), 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.gifAnswers.push_back(c.choice);
+        c.trigger();
+        EXPECT_EQ(dialogs.gifInitialNames.value(dialogs.gifInitialNames.size() - 1),
+                  QStringLiteral("pet2.gif"));
+        const Result<QByteArray> want =
+            encodeAnimationGif(pets().PetImage[2], c.choice.scale, c.choice.cell);
+        ASSERT_TRUE(want.ok());
+        EXPECT_EQ(readFile(c.choice.path), *want);
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_FALSE(doc->isModified());
+
+    // キャンセル writes nothing; a failed write says which file, and why.
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    dialogs.gifAnswers.push_back(std::nullopt);
+    fromFileMenu();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    dialogs.gifAnswers.push_back(
+        ui::GifChoice{dir.filePath(QStringLiteral("no/such/lost.gif")), 4, -1});
+    fromCellMenu();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("lost.gif")));
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("保存先のファイルを作れません")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
 }

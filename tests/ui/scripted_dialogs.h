@@ -32,6 +32,13 @@ class ScriptedDialogs : public ui::UserDialogs {
     std::optional<QString> savePicture(QWidget*, const QString&) override {
         return next(savePictureAnswers);
     }
+    // Unscripted, or nothing: a cancel.
+    std::deque<std::optional<ui::GifChoice>> gifAnswers;
+    QStringList gifInitialNames;
+    std::optional<ui::GifChoice> askGifExport(QWidget*, const QString& initialName) override {
+        gifInitialNames << initialName;
+        return take(gifAnswers, std::optional<ui::GifChoice>());
+    }
     // 0 answers as a cancel.
     std::deque<int> petNumberAnswers;
     std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {

@@ -30,6 +30,10 @@ int runGraph(const QString& path, const std::optional<QString>& pet, Stones ston
 int runTable(const QString& path, bool tsv);
 int runTableImport(const QString& path, const QString& tablePath,
                    const std::optional<QString>& outPath);
+// The preview's animations as a GIF (giflib; no QGuiApplication); `only` is
+// one preview caption.
+int runAnim(const QString& path, const QString& pet, const QString& outPath,
+            const std::optional<QString>& scale, const std::optional<QString>& only);
 
 // These draw frames and need a QGuiApplication.
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,
@@ -41,7 +45,6 @@ int runSheet(const QString& path, const QString& outPath, const std::optional<QS
 int runSheetImport(const QString& path, const QString& sheetPath,
                    const std::optional<QString>& outPath, const std::optional<QString>& scale,
                    const std::optional<QString>& first);
-
 // A field as messages name it: "Weight", "進化条件 2 の Unchi".
 QString fieldLabel(const FieldSite& site);
 // The field as a path into the "fields" of a dump: "Weight",

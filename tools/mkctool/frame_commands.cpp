@@ -3,6 +3,8 @@
 
 #include "tools/mkctool/commands.h"
 
+#include "frames/anim_gif.h"
+#include "frames/anim_phases.h"
 #include "frames/frame_drawing.h"
 #include "frames/pet_row.h"
 #include "frames/picture_loader.h"
@@ -11,8 +13,10 @@
 #include "io/chara_file_io.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
+#include "io/text_view.h"
 
 #include <QImageReader>
+#include <QStringList>
 
 #include <climits>
 
@@ -73,6 +77,16 @@ int saveOrFail(const QString& path, QByteArrayView bytes) {
         return failSave(path, saved.error());
     }
     return Success;
+}
+
+// The preview cell a caption names, as --only gives it.
+std::optional<int> previewCellNamed(const QString& caption) {
+    for (int cell = 0; cell < PreviewCells; ++cell) {
+        if (fromView(PreviewCaption[static_cast<std::size_t>(cell)]) == caption) {
+            return cell;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -191,6 +205,51 @@ int runSheetImport(const QString& path, const QString& sheetPath,
         return failSave(out, saved.error());
     }
     return Success;
+}
+
+int runAnim(const QString& path, const QString& petText, const QString& outPath,
+            const std::optional<QString>& scaleText, const std::optional<QString>& onlyText) {
+    std::optional<int> scale = DefaultAnimScale;
+    if (auto status = optionNumber("scale", scaleText, 1, MaxAnimScale, scale)) {
+        return *status;
+    }
+    int cell = AllPreviewCells;
+    if (onlyText) {
+        const auto named = previewCellNamed(*onlyText);
+        if (!named) {
+            QStringList captions;
+            for (const std::string_view caption : PreviewCaption) {
+                captions << fromView(caption);
+            }
+            return usageError(QStringLiteral("--only は %1 のどれかで指定してください: %2")
+                                  .arg(captions.join(QStringLiteral("・")), *onlyText));
+        }
+        cell = *named;
+    }
+    if (!outPath.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
+        return usageError(
+            QStringLiteral("OUT.gif は .gif で終わる名前にしてください: %1").arg(outPath));
+    }
+    const auto pet = parsePlainNumber(petText);
+    if (!pet || *pet < 1) {
+        return usageError(QStringLiteral("PET は 1 以上の整数で指定してください: %1").arg(petText));
+    }
+    auto table = makeStartupTable();
+    if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
+        return failRead(path, loaded.error());
+    }
+    if (*pet > table->PetCount) {
+        return usageError(QStringLiteral("ペット %1 はありません（%2 のペットは %3 匹です）。")
+                              .arg(*pet)
+                              .arg(path)
+                              .arg(table->PetCount));
+    }
+    const Result<QByteArray> bytes =
+        encodeAnimationGif(table->PetImage[static_cast<std::size_t>(*pet)], *scale, cell);
+    if (!bytes) {
+        return fail(errorText(bytes.error()));
+    }
+    return saveOrFail(outPath, *bytes);
 }
 
 } // namespace mokorin::mkctool

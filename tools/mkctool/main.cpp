@@ -46,7 +46,7 @@ struct Command {
 };
 
 // Options that take a value.
-constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first", "pet"};
+constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first", "pet", "only"};
 // Options that are given or not.
 constexpr const char* FlagOptions[] = {"json", "no-stones", "tsv"};
 
@@ -125,6 +125,7 @@ int main(int argc, char* argv[]) {
     const QString pet = QStringLiteral("pet");
     const QString noStones = QStringLiteral("no-stones");
     const QString tsv = QStringLiteral("tsv");
+    const QString only = QStringLiteral("only");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -203,6 +204,13 @@ int main(int argc, char* argv[]) {
          true,
          [](const QStringList& a, const OptionValues& o) {
              return runSheetImport(a[0], a[1], o["o"], o["scale"], o["first"]);
+         }},
+        {QStringLiteral("anim"),
+         {QStringLiteral("FILE"), QStringLiteral("PET"), QStringLiteral("OUT.gif")},
+         {scale, only},
+         false,
+         [](const QStringList& a, const OptionValues& o) {
+             return runAnim(a[0], a[1], a[2], o["scale"], o["only"]);
          }},
     };
     const auto find = [&](QStringView name) -> const Command* {

@@ -47,6 +47,9 @@ class NoDialogs : public mokorin::ui::UserDialogs {
     std::optional<QString> saveFile(QWidget*, int, const QString&) override { return std::nullopt; }
     void showError(QWidget*, const QString&) override {}
     std::optional<QString> savePicture(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<mokorin::ui::GifChoice> askGifExport(QWidget*, const QString&) override {
+        return std::nullopt;
+    }
     std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
         return std::nullopt;
     }
