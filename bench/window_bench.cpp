@@ -44,6 +44,9 @@
 #ifndef MKC_HAS_DOCUMENT
 #include "data/module1.h"
 #endif
+#if __has_include("frames/anim_gif.h")
+#define MKC_HAS_ANIM_GIF 1
+#endif
 
 #include <QApplication>
 #include <QFile>
@@ -94,6 +97,11 @@ class NoDialogs : public ui::UserDialogs {
         return batchAnswer;
     }
     std::optional<int> batchAnswer;
+#endif
+#ifdef MKC_HAS_ANIM_GIF
+    std::optional<ui::GifChoice> askGifExport(QWidget*, const QString&) override {
+        return std::nullopt;
+    }
 #endif
 };
 
@@ -215,6 +223,63 @@ void PainterRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(PainterRepaint)->Unit(benchmark::kMicrosecond);
+
+// Another frame of the pet put on the grid, with the strip, the previews and
+// the repaint (goal: at most 5 ms). Versions whose painter holds one frame
+// skip it.
+template <typename Painter> void switchFrames(benchmark::State& state, Painter* painter) {
+    if constexpr (requires { painter->switchTo(1); }) {
+        int slot = 1;
+        for (auto _ : state) {
+            slot = slot == 1 ? 2 : 1;
+            painter->switchTo(slot);
+            painter->repaint();
+            QApplication::processEvents();
+        }
+    } else {
+        state.SkipWithError("this painter shows one frame");
+    }
+}
+void PainterSwitchFrame(benchmark::State& state) {
+    switchFrames(state, painterFixture().painter);
+}
+BENCHMARK(PainterSwitchFrame)->Unit(benchmark::kMicrosecond);
+
+// A stroke step on a painter as large as the screen, zoomed to 32 pixels a
+// dot, with the repaint (goal: at most 1 ms).
+template <typename Painter> void strokeZoomed(benchmark::State& state, Painter* painter) {
+    if constexpr (requires { painter->grid()->setZoom(32); }) {
+        painter->grid()->setMinimumSize(0, 0);
+        painter->grid()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        painter->showMaximized();
+        painter->resize(1920, 1080);
+        painter->grid()->setZoom(32);
+        QApplication::processEvents();
+        ui::PaintGrid* grid = painter->grid();
+        const auto send = [grid](QEvent::Type type, QPointF at) {
+            QMouseEvent event(type, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(grid, &event);
+        };
+        send(QEvent::MouseButtonPress, {16, 16});
+        int n = 0;
+        for (auto _ : state) {
+            const int step = n++ % 30;
+            const double x = 16 + 32 * (step < 15 ? step : 30 - step);
+            send(QEvent::MouseMove, {x, 16 + 32.0 * (n % 15)});
+            grid->repaint();
+        }
+        send(QEvent::MouseButtonRelease, {16, 16});
+        painter->grid()->setZoom(0);
+        painter->showNormal();
+        painter->grid()->setFixedSize(512, 512);
+    } else {
+        state.SkipWithError("this painter does not zoom");
+    }
+}
+void PainterStrokeZoomed(benchmark::State& state) {
+    strokeZoomed(state, painterFixture().painter);
+}
+BENCHMARK(PainterStrokeZoomed)->Unit(benchmark::kMicrosecond);
 #endif
 
 #if __has_include("ui/pet_overview_window.h")
@@ -578,6 +643,8 @@ void checkGoals(Goals& goals) {
     goals.timeAtMost("PainterStrokeMove", "PainterRepaint", 1000);
     goals.timeAtMost("OverviewOpen", nullptr, 100000);
     goals.timeAtMost("OverviewFollowsAnEdit", nullptr, 2000);
+    goals.timeAtMost("PainterSwitchFrame", nullptr, 5000);
+    goals.timeAtMost("PainterStrokeZoomed", nullptr, 1000);
     goals.timeAtMost("TableOpen", nullptr, 100000);
     goals.timeAtMost("TableSort", nullptr, 20000);
     goals.timeAtMost("TableBatchEdit", nullptr, 50000);
