@@ -11,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -95,6 +96,7 @@ PetNodeItem::PetNodeItem(int pet, bool missing) : pet_(pet), missing_(missing) {
                       .arg(pet));
     setZValue(1);
     if (!missing) {
+        setFlag(ItemIsFocusable);
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("ペット%1に移動").arg(pet));
     } else {
@@ -141,6 +143,29 @@ void PetNodeItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     const QRectF numberRect(box.left(), pictureRect.bottom(), box.width(),
                             box.bottom() - pictureRect.bottom());
     painter->drawText(numberRect, Qt::AlignCenter, QString::number(pet_));
+    if (hasFocus()) {
+        painter->setPen(QPen(CurrentColour, 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box.adjusted(3, 3, -3, -3));
+    }
+}
+
+void PetNodeItem::keyPressEvent(QKeyEvent* event) {
+    if (!missing_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        emit chosen(pet_);
+        return;
+    }
+    QGraphicsObject::keyPressEvent(event);
+}
+
+void PetNodeItem::focusInEvent(QFocusEvent*) {
+    ensureVisible();
+    update();
+}
+
+void PetNodeItem::focusOutEvent(QFocusEvent*) {
+    update();
 }
 
 void PetNodeItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {

@@ -68,6 +68,10 @@ class PetNodeItem : public QGraphicsObject {
 
   protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    // Tab reaches each pet; Enter goes there as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     int pet_;

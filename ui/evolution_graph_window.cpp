@@ -16,6 +16,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <set>
@@ -34,6 +36,49 @@
 namespace mokorin::ui {
 
 namespace {
+
+// Tab and Shift+Tab walk the pets of the picture in reading order (the scene
+// gives tab focus to widgets only); past the last one the focus leaves.
+class NodeTabbing : public QObject {
+  public:
+    explicit NodeTabbing(QGraphicsView& view) : QObject(&view), view_(view) {
+        view.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !view_.scene()) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            return false;
+        }
+        std::vector<QGraphicsItem*> nodes;
+        for (QGraphicsItem* item : view_.scene()->items()) {
+            if (item->type() == PetNodeItem::Type &&
+                (item->flags() & QGraphicsItem::ItemIsFocusable)) {
+                nodes.push_back(item);
+            }
+        }
+        std::sort(nodes.begin(), nodes.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+            return std::pair(a->pos().y(), a->pos().x()) < std::pair(b->pos().y(), b->pos().x());
+        });
+        const auto at = std::find(nodes.begin(), nodes.end(), view_.scene()->focusItem());
+        qsizetype next = at == nodes.end() ? (back ? static_cast<qsizetype>(nodes.size()) - 1 : 0)
+                                           : (at - nodes.begin()) + (back ? -1 : 1);
+        if (next < 0 || next >= static_cast<qsizetype>(nodes.size())) {
+            view_.scene()->clearFocus();
+            return false; // on to the next control
+        }
+        nodes[static_cast<std::size_t>(next)]->setFocus(back ? Qt::BacktabFocusReason
+                                                             : Qt::TabFocusReason);
+        return true;
+    }
+
+  private:
+    QGraphicsView& view_;
+};
 
 const QString Caption = QStringLiteral("進化の系統図");
 
@@ -90,6 +135,7 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     view_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     view_->setDragMode(QGraphicsView::ScrollHandDrag);
     view_->setBackgroundBrush(Qt::white);
+    new NodeTabbing(*view_);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("treeFamily"));
     list_->setColumnCount(2);
@@ -200,7 +246,16 @@ EvolutionGraphWindow* EvolutionGraphWindow::showSingle(PetDocument& doc, QWidget
         window->setAttribute(Qt::WA_DeleteOnClose);
         // Without an owner to take it along, it goes with the document.
         connect(&doc, &QObject::destroyed, window, [window] { delete window; });
-        centreOnScreen(window);
+        static QSize size; // the size it had last, for the run
+        if (!size.isValid()) {
+            size = window->size();
+        }
+        if (parent) {
+            placeOverOwner(*window, *parent, size);
+        } else {
+            window->resize(size);
+            centreOnScreen(window);
+        }
         window->show();
         openWindow = window;
     } else {

@@ -58,6 +58,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int
 SelectList* makeList(QWidget* parent, const QString& name, int l, int t, int w, int h) {
     auto* list = new SelectList(parent);
     list->setObjectName(name);
+    list->setTypeAhead(true); // the pet number list has its own, which jumps
     placeTwips(list, l, t, w, h);
     return list;
 }

@@ -21,16 +21,16 @@ namespace mokorin::ui {
 void Form1::buildViewMenu() {
     auto* mnuShow = menuBar()->addMenu(QStringLiteral("表示(&V)"));
     mnuShow->setObjectName(QStringLiteral("mnuShow"));
-    mnuOverview = mnuShow->addAction(QStringLiteral("ペット一覧"));
-    mnuParamTable = mnuShow->addAction(QStringLiteral("パラメータ一覧"));
+    mnuOverview = mnuShow->addAction(QStringLiteral("ペット一覧(&L)"));
+    mnuParamTable = mnuShow->addAction(QStringLiteral("パラメータ一覧(&T)"));
     mnuParamTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    mnuGraph = mnuShow->addAction(QStringLiteral("進化の系統図"));
+    mnuGraph = mnuShow->addAction(QStringLiteral("進化の系統図(&G)"));
     mnuShow->addSeparator();
-    mnuBack = mnuShow->addAction(QStringLiteral("戻る"));
+    mnuBack = mnuShow->addAction(QStringLiteral("戻る(&B)"));
     mnuBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    mnuForward = mnuShow->addAction(QStringLiteral("進む"));
+    mnuForward = mnuShow->addAction(QStringLiteral("進む(&F)"));
     mnuForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    mnuGoTo = mnuShow->addAction(QStringLiteral("ペット番号へ移動..."));
+    mnuGoTo = mnuShow->addAction(QStringLiteral("ペット番号へ移動(&J)..."));
     mnuGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(mnuOverview, &QAction::triggered, this, &Form1::openOverview);
     connect(mnuParamTable, &QAction::triggered, this, &Form1::openParameterTable);

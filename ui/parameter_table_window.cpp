@@ -6,6 +6,7 @@
 #include "ui/parameter_columns.h"
 #include "ui/parameter_table_model.h"
 #include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
 #include <QAction>
@@ -122,8 +123,8 @@ ParameterTableWindow* ParameterTableWindow::showSingle(PetDocument& doc, UserDia
                                                        QWidget& main) {
     if (!open_) {
         open_ = new ParameterTableWindow(doc, dialogs, main);
-        open_->resize(960, 560);
-        open_->move(main.geometry().center() - open_->rect().center());
+        static QSize size(960, 560);
+        placeOverOwner(*open_, main, size);
         open_->show();
     }
     open_->raise();

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mokorin::ui {
 
@@ -43,6 +46,7 @@ std::vector<bool> petsWithProblems(const PetTable& t) {
 // ------------------------------------------------------------------ PetTiles
 
 PetTiles::PetTiles(PetDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+    setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("PetTiles"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -206,7 +210,63 @@ void PetTiles::paintEvent(QPaintEvent* event) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 3));
             p.drawRect(r.adjusted(2, 2, -2, -2));
         }
+        if (hasFocus() && pet == focusedPet()) {
+            p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+            p.drawRect(r.adjusted(5, 5, -6, -6));
+        }
     }
+}
+
+int PetTiles::focusedPet() const {
+    for (const int pet : {focused_, current_}) {
+        if (pet > 0 && tileRect(pet).isValid()) {
+            return pet;
+        }
+    }
+    return shown_.empty() ? 0 : shown_.front();
+}
+
+void PetTiles::keyPressEvent(QKeyEvent* event) {
+    const int pet = focusedPet();
+    if (pet == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit petClicked(pet);
+        return;
+    }
+    const auto at = std::find(shown_.begin(), shown_.end(), pet) - shown_.begin();
+    qsizetype to = at;
+    switch (event->key()) {
+    case Qt::Key_Left: to -= 1; break;
+    case Qt::Key_Right: to += 1; break;
+    case Qt::Key_Up: to -= columns(); break;
+    case Qt::Key_Down: to += columns(); break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = static_cast<qsizetype>(shown_.size()) - 1; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    to = std::clamp<qsizetype>(to, 0, static_cast<qsizetype>(shown_.size()) - 1);
+    update(tileRect(pet));
+    focused_ = shown_[static_cast<std::size_t>(to)];
+    const QRect r = tileRect(focused_);
+    update(r);
+    // The scroll area the tiles sit in keeps the cursor in sight.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
+            break;
+        }
+    }
+}
+
+void PetTiles::focusInEvent(QFocusEvent*) {
+    update(tileRect(focusedPet()));
+}
+
+void PetTiles::focusOutEvent(QFocusEvent*) {
+    update(tileRect(focusedPet()));
 }
 
 void PetTiles::mousePressEvent(QMouseEvent* event) {
@@ -262,7 +322,8 @@ PetOverviewWindow* PetOverviewWindow::current() {
 PetOverviewWindow* PetOverviewWindow::showSingle(PetDocument& doc, QWidget& main) {
     if (!open_) {
         open_ = new PetOverviewWindow(doc, main);
-        open_->resize(640, 480);
+        static QSize size(640, 480);
+        placeOverOwner(*open_, main, size);
         open_->show();
     }
     open_->raise();

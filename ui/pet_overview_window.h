@@ -44,6 +44,8 @@ class PetTiles : public QWidget {
     // Where pet's tile is, or an empty rectangle when it is not shown.
     QRect tileRect(int pet) const;
     int petAt(QPoint at) const;
+    // The pet under the keyboard cursor; 0 when no pet is shown.
+    int focusedPet() const;
     void nextAnimationPhase();
 
     // Everything painted since the last call, for tests of what a change
@@ -56,6 +58,10 @@ class PetTiles : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Arrows move a keyboard cursor over the tiles; Enter goes to its pet.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -76,6 +82,7 @@ class PetTiles : public QWidget {
     int scale_ = 2;
     int phase_ = 0;
     int current_ = 0;
+    int focused_ = 0; // the pet under the keyboard cursor; 0: the current one
     Filter filter_;
     std::vector<int> pets() const;
     std::vector<int> shown_;    // pet numbers in tile order

@@ -555,3 +555,24 @@ TEST_F(EvolutionGraphTest, StonesCanBeLeftOutAndTheFamilyListedAsATree) {
     emit list->itemActivated(four, 0);
     EXPECT_EQ(doc.currentPet(), 4);
 }
+
+TEST_F(EvolutionGraphTest, TabReachesEachPetAndEnterGoesThere) {
+    QApplication::setActiveWindow(window.get());
+    auto* view = window->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QApplication::processEvents();
+    std::vector<int> reached;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(view, Qt::Key_Tab);
+        auto* node = dynamic_cast<PetNodeItem*>(window->scene()->focusItem());
+        ASSERT_NE(node, nullptr) << "tab " << i;
+        reached.push_back(node->pet());
+    }
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, (std::vector<int>{1, 2, 3, 4}));
+    auto* node = dynamic_cast<PetNodeItem*>(window->scene()->focusItem());
+    const int pet = node->pet();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(doc.currentPet(), pet);
+}

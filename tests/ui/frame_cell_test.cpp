@@ -202,7 +202,7 @@ TEST_F(FrameCellTest, AnimationGifFromEitherMenu) {
     const QList<QAction*> file = find<QMenu>(QStringLiteral("mnuFile"))->actions();
     const qsizetype at = file.indexOf(window->mnuSaveAnimGif);
     ASSERT_GT(at, 0);
-    EXPECT_EQ(window->mnuSaveAnimGif->text(), QStringLiteral("アニメをGIFで保存..."));
+    EXPECT_EQ(window->mnuSaveAnimGif->text(), QStringLiteral("アニメをGIFで保存(&G)..."));
     EXPECT_EQ(file[at - 1], window->mnuImportFrameSheet);
     ASSERT_LT(at + 2, file.size());
     EXPECT_TRUE(file[at + 1]->isSeparator());

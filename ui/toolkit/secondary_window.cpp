@@ -3,6 +3,7 @@
 #include "ui/toolkit/window_rules.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace mokorin::ui {
 
@@ -19,6 +20,14 @@ void SecondaryWindow::closeEvent(QCloseEvent* event) {
     closing();
     giveBack_();
     event->accept();
+}
+
+void SecondaryWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace mokorin::ui

@@ -17,6 +17,8 @@ class SecondaryWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc closes the window as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
     // Runs before the owner is given back.
     virtual void closing() {}
 

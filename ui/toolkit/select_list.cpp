@@ -1,5 +1,8 @@
 #include "ui/toolkit/select_list.h"
 
+#include <QAbstractItemView>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 
@@ -115,6 +118,62 @@ void SelectList::onCurrentIndexChanged(int index) {
     }
     shown_ = index;
     emit selectionChanged(index);
+}
+
+int SelectList::typedEntry(const QString& text) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString joined = now - typedAt_ <= 1000 ? typed_ + text : text;
+    typedAt_ = now;
+    const auto find = [this](const QString& number) {
+        for (int i = 0; i < count(); ++i) {
+            if (itemText(i).trimmed() == number) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    // A digit that makes no entry with those before it starts a new number.
+    int found = find(joined);
+    typed_ = joined;
+    if (found < 0 && joined != text) {
+        found = find(text);
+        typed_ = text;
+    }
+    return found;
+}
+
+static bool isDigitKey(const QKeyEvent* key) {
+    const QString text = key->text();
+    return text.size() == 1 && text[0].isDigit() &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void SelectList::keyPressEvent(QKeyEvent* event) {
+    if (typeAhead_ && !isEditable() && isDigitKey(event)) {
+        if (const int index = typedEntry(event->text()); index >= 0) {
+            select(index);
+        }
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void SelectList::showPopup() {
+    view()->installEventFilter(this);
+    typed_.clear();
+    QComboBox::showPopup();
+}
+
+bool SelectList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress &&
+        isDigitKey(static_cast<QKeyEvent*>(event))) {
+        // Only the drop-down's highlight moves: Enter or a click chooses.
+        if (const int index = typedEntry(static_cast<QKeyEvent*>(event)->text()); index >= 0) {
+            view()->setCurrentIndex(model()->index(index, modelColumn()));
+        }
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void SelectList::setTypingAllowed(bool allowed) {

@@ -47,6 +47,11 @@ class SelectList : public QComboBox {
     // Editable lists show an edit field whose typed text is never read and
     // never chosen: only picking an entry changes the selection.
     void setTypingAllowed(bool allowed);
+    // Digits typed on the closed list pick the entry they name, as a click
+    // would ("5", "0" within a second: 50). The open drop-down always
+    // moves to the entry typed.
+    void setTypeAhead(bool on) { typeAhead_ = on; }
+    void showPopup() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,13 +59,22 @@ class SelectList : public QComboBox {
   signals:
     void selectionChanged(int index);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void onCurrentIndexChanged(int index);
+    // The entry that digit `text` and those typed just before it name; -1 for none.
+    int typedEntry(const QString& text);
     template <typename F> void quietly(F&& change);
 
     int shown_ = -1;
     bool quiet_ = false;
     bool quietBeforeReset_ = false;
+    bool typeAhead_ = false;
+    QString typed_;
+    qint64 typedAt_ = 0;
 };
 
 } // namespace mokorin::ui

@@ -61,4 +61,29 @@ void setUpWindow(QWidget* window, const QString& caption, int widthTwips, int he
     window->resize(twipsSize(widthTwips, heightTwips));
 }
 
+namespace {
+// Writes every size the window takes into the run's record.
+class SizeKeeper : public QObject {
+  public:
+    SizeKeeper(QWidget& window, QSize& size) : QObject(&window), size_(size) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            size_ = static_cast<QWidget*>(watched)->size();
+        }
+        return false;
+    }
+
+  private:
+    QSize& size_;
+};
+} // namespace
+
+void placeOverOwner(QWidget& window, const QWidget& owner, QSize& remembered) {
+    window.resize(remembered);
+    window.move(owner.frameGeometry().center() - window.rect().center());
+    new SizeKeeper(window, remembered);
+}
+
 } // namespace mokorin::ui

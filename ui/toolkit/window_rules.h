@@ -17,6 +17,10 @@ inline constexpr Qt::WindowFlags OwnedWindow = Qt::Dialog;
 bool mayClose(const QWidget* window);
 
 // top = (screen height - window height) / 2, left likewise.
+// Sizes `window` as it was last during this run (`remembered`, which starts
+// as its first size and follows every resize) and centres it over `owner`.
+void placeOverOwner(QWidget& window, const QWidget& owner, QSize& remembered);
+
 void centreOnScreen(QWidget* window);
 
 // Runs `run` once a shown `window` is first on screen, where the window
