@@ -104,22 +104,70 @@ void Form1::copyFrame(int slot) {
     QGuiApplication::clipboard()->setMimeData(frameMime(slot));
 }
 
+namespace {
+
+struct ClipboardPicture {
+    QImage image;
+    QString whyNot; // a sentence when there is no usable picture
+};
+
+// The picture on the clipboard, read by the rules of a picture file's import
+// (the same size limits, a damaged picture refused), asking only for the
+// formats the clipboard announces.
+ClipboardPicture clipboardPicture(const QMimeData& mime) {
+    QString damaged;
+    for (const QString& format : mime.formats()) {
+        if (!format.startsWith(QLatin1String("image/"))) {
+            continue;
+        }
+        Result<QImage> read = decodePicture(mime.data(format));
+        if (read) {
+            return {*read, {}};
+        }
+        if (damaged.isEmpty()) {
+            damaged = errorText(read.error());
+        }
+    }
+    if (!damaged.isEmpty()) {
+        return {{}, QStringLiteral("クリップボードの画像が読めません（%1）。").arg(damaged)};
+    }
+    if (mime.hasImage()) { // a picture this process put there, already decoded
+        const QImage image = qvariant_cast<QImage>(mime.imageData());
+        if (!image.isNull()) {
+            return {image, {}};
+        }
+    }
+    return {{}, QStringLiteral("クリップボードに貼り付けられる画像がありません。")};
+}
+
+} // namespace
+
 void Form1::pasteFrame(int slot, bool mirrored) {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    FrameData frame;
     if (!mime) {
+        dialogs_.showError(this,
+                           QStringLiteral("クリップボードが空です。何も貼り付けませんでした。"));
         return;
     }
-    FrameData frame;
     if (const QByteArray own = mime->data(FrameMime); own.size() == FrameBytes) {
         std::copy_n(own.constData(), FrameBytes, reinterpret_cast<char*>(frame.data()));
-    } else if (mime->hasImage()) {
+    } else {
         // Any other picture: the rules of a picture file's import.
-        Picture1.setPicture(qvariant_cast<QImage>(mime->imageData()));
+        const ClipboardPicture picture = clipboardPicture(*mime);
+        if (picture.image.isNull()) {
+            const QString why =
+                mime->hasFormat(FrameMime)
+                    ? QStringLiteral("クリップボードのコマのデータが壊れています（%1 バイト）。")
+                          .arg(own.size())
+                    : picture.whyNot;
+            dialogs_.showError(this, why + QStringLiteral("何も貼り付けませんでした。"));
+            return;
+        }
+        Picture1.setPicture(picture.image);
         ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
         StoreFrame(Picture1, image, slot);
         frame = frameOf(image, slot);
-    } else {
-        return;
     }
     mokorin::pasteFrame(doc_, doc_.currentPet(), slot, frame, mirrored);
 }
@@ -154,8 +202,18 @@ void Form1::pasteAllFrames() {
     ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
     if (const QByteArray own = mime->data(PetFramesMime); own.size() == ImageBytes) {
         std::copy_n(own.constData(), ImageBytes, reinterpret_cast<char*>(image.data()));
-    } else if (!mime->hasImage() || !putPetRow(image, qvariant_cast<QImage>(mime->imageData()))) {
-        return;
+    } else {
+        const ClipboardPicture picture = clipboardPicture(*mime);
+        if (picture.image.isNull() || !putPetRow(image, picture.image)) {
+            dialogs_.showError(
+                this,
+                (picture.image.isNull()
+                     ? picture.whyNot
+                     : QStringLiteral(
+                           "クリップボードの画像は、コマ9つを横に並べた画像ではありません。")) +
+                    QStringLiteral("何も貼り付けませんでした。"));
+            return;
+        }
     }
     mokorin::pasteAllFrames(doc_, pet, image);
 }

@@ -11,6 +11,7 @@
 #include "frames/frame_layout.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -19,6 +20,8 @@
 #include <QMimeData>
 #include <QUndoStack>
 #include <QUrl>
+
+#include <functional>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -140,6 +143,50 @@ TEST_F(FrameCellTest, APastedPictureFollowsTheImportRules) {
             EXPECT_EQ(frameDot(f, x, y), (x == 0 && y == 0) || (x == 5 && y == 9)) << x << "," << y;
         }
     }
+}
+
+TEST_F(FrameCellTest, APasteWithNothingUsableChangesNothingAndSaysWhy) {
+    arrange();
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(small.save(&buffer, "PNG"));
+    QByteArray huge = png; // the header announces 20,000 x 20,000
+    huge.replace(16, 8, QByteArray::fromHex("00004e2000004e20"));
+    struct Case {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"half a PNG",
+         [&](QMimeData& m) { m.setData(QStringLiteral("image/png"), png.left(png.size() / 2)); },
+         "画像が読めません"},
+        {"a PNG announcing 20,000 x 20,000",
+         [&](QMimeData& m) { m.setData(QStringLiteral("image/png"), huge); }, "画像が読めません"},
+        {"text only", [](QMimeData& m) { m.setText(QStringLiteral("hello")); }, "画像がありません"},
+        {"our frame type, 35 bytes",
+         [](QMimeData& m) { m.setData(ui::FrameMime, QByteArray(35, 'x')); }, "35 バイト"},
+    };
+    const FrameData before = frame(2, 3);
+    for (const Case& c : cases) {
+        for (const char* item : {"mnuPaste", "mnuPasteMirrored"}) {
+            auto* mime = new QMimeData;
+            c.fill(*mime);
+            QGuiApplication::clipboard()->setMimeData(mime);
+            dialogs.errors.clear();
+            menuItem(3, item);
+            EXPECT_EQ(frame(2, 3), before) << c.name << " " << item;
+            ASSERT_EQ(dialogs.errors.size(), 1) << c.name << " " << item;
+            EXPECT_TRUE(dialogs.errors.front().contains(QString::fromUtf8(c.says)))
+                << dialogs.errors.front().toStdString();
+            EXPECT_TRUE(
+                dialogs.errors.front().contains(QStringLiteral("何も貼り付けませんでした")));
+        }
+    }
+    EXPECT_EQ(doc->history().count(), 0);
 }
 
 TEST_F(FrameCellTest, DropsOnCellsAndOnTheWindow) {
