@@ -1,10 +1,120 @@
 #include "io/error_text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace mokorin {
 
 namespace {
+
+struct Reason {
+    int code;
+    const char* words;
+};
+
+// Why the system refused, in our words: the system's own are English, or in
+// whatever language its locale has. Codes that share a value (ENOTSUP and
+// EOPNOTSUPP on Linux) are looked up in order, so a table, not a switch.
+const Reason SystemReasons[] = {
+    {ENOENT, "そのファイルまたはフォルダがありません"},
+    {EACCES, "アクセスする権限がありません"},
+    {EPERM, "この操作は許可されていません"},
+    {EROFS, "書き込みのできないディスクです"},
+    {ENOSPC, "ディスクの空きが足りません"},
+    {EDQUOT, "ディスクの使用量の上限を超えています"},
+    {EISDIR, "ファイルではなくフォルダです"},
+    {ENOTDIR, "場所の途中にフォルダではないものがあります"},
+    {ENAMETOOLONG, "ファイル名か場所が長すぎます"},
+    {EIO, "ディスクの読み書きに失敗しました"},
+    {EEXIST, "同じ名前のものがすでにあります"},
+    {EXDEV, "別のディスクへは名前を変えて移せません"},
+    {EMFILE, "このプログラムが開いているファイルが多すぎます"},
+    {ENFILE, "システム全体で開いているファイルが多すぎます"},
+    {ELOOP, "リンクが何重にもなっているか、輪になっています"},
+    {ETXTBSY, "実行中のプログラムが使っているファイルです"},
+    {EBUSY, "ファイルかデバイスが使用中です"},
+    {EFBIG, "ファイルがシステムで扱える大きさを超えます"},
+    {EOVERFLOW, "ファイルがシステムで扱える大きさを超えます"},
+    {ENOMEM, "メモリが足りません"},
+    {EINVAL, "このファイルやディスクではできない操作です"},
+    {ENOTSUP, "このファイルやディスクではできない操作です"},
+    {EOPNOTSUPP, "このファイルやディスクではできない操作です"},
+    {ENXIO, "デバイスがありません"},
+    {ENODEV, "デバイスがありません"},
+    {EAGAIN, "一時的に使えません"},
+    {EINTR, "途中で中断されました"},
+    {ENOTEMPTY, "フォルダが空ではありません"},
+    {EMLINK, "リンクが多すぎます"},
+    {ESTALE, "ネットワーク上のファイルが見つからなくなりました"},
+    {ETIMEDOUT, "時間内に応答がありませんでした"},
+    {ENOLCK, "ファイルをロックできません"},
+};
+
+// What Qt and the libraries we write with say on their own, with the
+// context Qt translates it in (none for giflib). Matched in English and as
+// translated, so the editor and mkctool read the same.
+struct LibraryReason {
+    const char* context;
+    const char* english;
+    const char* words;
+};
+
+const LibraryReason LibraryReasons[] = {
+    {"QIODevice", "file to open is a directory", "ファイルではなくフォルダです"},
+    {"QIODevice", "Unknown error", "原因はわかりません"},
+    {"QImageWriter", "Unknown error", "原因はわかりません"},
+    {"QImageWriter", "Device is not set", "書き込み先がありません"},
+    {"QImageWriter", "Device not writable", "書き込み先に書き込めません"},
+    {"QImageWriter", "Unsupported image format", "この形式では書き込めません"},
+    {"QImageWriter", "Image is empty", "画像が空です"},
+    {nullptr, "Failed to open given file", "ファイルを開けません"},
+    {nullptr, "Failed to write to given file", "ファイルに書き込めません"},
+    {nullptr, "Write failed (disk full?)", "書き込めません。ディスクがいっぱいかもしれません"},
+    {nullptr, "Failed to close given file", "ファイルを閉じられません"},
+    {nullptr, "Failed to allocate required memory", "メモリが足りません"},
+    {nullptr, "Number of pixels bigger than width * height", "画素の数が幅と高さに合いません"},
+};
+
+QString systemReason(int code, const std::string& detail) {
+    for (const Reason& r : SystemReasons) {
+        if (r.code == code) {
+            return QString::fromUtf8(r.words);
+        }
+    }
+    // A code we have no words for: its number, and the system's text for
+    // whoever looks it up.
+    const QString system = detail.empty() ? qt_error_string(code) : QString::fromStdString(detail);
+    return QStringLiteral("システムのエラー %1: %2").arg(code).arg(system);
+}
+
+// Qt keeps only its text, not the code: the text tells which it was.
+QString libraryReason(const QString& text) {
+    for (const Reason& r : SystemReasons) {
+        if (text == qt_error_string(r.code)) {
+            return QString::fromUtf8(r.words);
+        }
+    }
+    for (const LibraryReason& r : LibraryReasons) {
+        if (text == QLatin1String(r.english) ||
+            (r.context && text == QCoreApplication::translate(r.context, r.english))) {
+            return QString::fromUtf8(r.words);
+        }
+    }
+    return text;
+}
+
+// The reason in brackets after what failed, when there is one.
+QString withReason(const QString& failed, const Error& e) {
+    const QString why = e.systemError != 0 ? systemReason(e.systemError, e.detail)
+                        : e.detail.empty() ? QString()
+                                           : libraryReason(QString::fromStdString(e.detail));
+    if (why.isEmpty()) {
+        return failed + QStringLiteral("。");
+    }
+    return QStringLiteral("%1（%2）。").arg(failed, why);
+}
 
 QString damageText(const Error& e) {
     switch (e.flaw) {
@@ -162,13 +272,11 @@ QString unfitText(const Error& e) {
 } // namespace
 
 QString errorText(const Error& e) {
-    // The system's own words, in brackets after ours.
-    const QString why = QString::fromStdString(e.detail);
     switch (e.kind) {
     case ErrorKind::NotFound:
-    case ErrorKind::Unreadable: return QStringLiteral("ファイルを開けません（%1）。").arg(why);
+    case ErrorKind::Unreadable: return withReason(QStringLiteral("ファイルを開けません"), e);
     case ErrorKind::NotRegularFile: return QStringLiteral("通常のファイルではありません。");
-    case ErrorKind::ReadFailed: return QStringLiteral("ファイルを読み込めません（%1）。").arg(why);
+    case ErrorKind::ReadFailed: return withReason(QStringLiteral("ファイルを読み込めません"), e);
     case ErrorKind::TooLarge:
         if (e.value > 0) {
             return QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(e.value);
@@ -200,24 +308,24 @@ QString errorText(const Error& e) {
     case ErrorKind::BadJson: return jsonText(e);
     case ErrorKind::BadTable: return tableText(e);
     case ErrorKind::UnfitPicture: return unfitText(e);
-    case ErrorKind::EncodeFailed: return QStringLiteral("画像を作れません（%1）。").arg(why);
+    case ErrorKind::EncodeFailed: return withReason(QStringLiteral("画像を作れません"), e);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");
     case ErrorKind::BadTarget:
         return QStringLiteral(
             "保存先が通常のファイルではありません（フォルダ、デバイス、FIFO など）。");
     case ErrorKind::DanglingLink:
-        return QStringLiteral("リンク先のファイルがありません（%1）。").arg(why);
-    case ErrorKind::TargetUnknown: return QStringLiteral("保存先を調べられません（%1）。").arg(why);
+        return withReason(QStringLiteral("リンク先のファイルがありません"), e);
+    case ErrorKind::TargetUnknown: return withReason(QStringLiteral("保存先を調べられません"), e);
     case ErrorKind::CreateFailed:
-        return QStringLiteral("保存先のファイルを作れません（%1）。").arg(why);
-    case ErrorKind::WriteFailed: return QStringLiteral("書き込みに失敗しました（%1）。").arg(why);
+        return withReason(QStringLiteral("保存先のファイルを作れません"), e);
+    case ErrorKind::WriteFailed: return withReason(QStringLiteral("書き込みに失敗しました"), e);
     case ErrorKind::SyncFailed:
-        return QStringLiteral("ディスクに書き込めませんでした（%1）。").arg(why);
-    case ErrorKind::CloseFailed: return QStringLiteral("書き込みを完了できません（%1）。").arg(why);
-    case ErrorKind::RenameFailed: return QStringLiteral("保存を完了できません（%1）。").arg(why);
+        return withReason(QStringLiteral("ディスクに書き込めませんでした"), e);
+    case ErrorKind::CloseFailed: return withReason(QStringLiteral("書き込みを完了できません"), e);
+    case ErrorKind::RenameFailed: return withReason(QStringLiteral("保存を完了できません"), e);
     case ErrorKind::NotConfirmedOnDisk:
-        return QStringLiteral("保存しましたが、ディスクに書き込まれたことを確認できません（%1）。")
-            .arg(why);
+        return withReason(
+            QStringLiteral("保存しましたが、ディスクに書き込まれたことを確認できません"), e);
     }
     return QStringLiteral("不明な誤りです。");
 }

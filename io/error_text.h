@@ -9,7 +9,9 @@
 
 namespace mokorin {
 
-// Sentences, each ending in "。".
+// Sentences, each ending in "。", the reason the system gave in brackets in
+// Japanese too; a reason without words of ours keeps its number and the
+// system's text.
 QString errorText(const Error& error);
 
 // What a window says when a save of the file `path` failed: the file's name,

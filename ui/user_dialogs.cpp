@@ -9,12 +9,21 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStringList>
+#include <QTreeView>
 
 #include <algorithm>
 #include <memory>
@@ -49,7 +58,128 @@ QMessageBox* question(QWidget* parent, const QString& text, const QString& detai
     return box;
 }
 
+// QFileSystemModel writes sizes and dates in the system's locale, C on
+// many machines ("826 bytes"); these columns follow the program's.
+class JapaneseFileColumns : public QIdentityProxyModel {
+  public:
+    static constexpr int SizeColumn = 1;
+    static constexpr int DateColumn = 3;
+
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == SizeColumn && !files->isDir(source)) {
+                return QLocale().formattedDataSize(files->size(source));
+            }
+            if (index.column() == DateColumn) {
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt sizes these columns for English texts ("128.88 GB").
+void widenFileColumns(QTreeView& view) {
+    const QFontMetrics metrics = view.fontMetrics();
+    const QLocale here;
+    const auto widest = [&](std::initializer_list<QString> samples) {
+        int width = 0;
+        for (const QString& sample : samples) {
+            width = std::max(width, metrics.horizontalAdvance(sample));
+        }
+        return width + metrics.horizontalAdvance(QStringLiteral("MM")); // the cell's margins
+    };
+    QHeaderView* header = view.header();
+    const int size =
+        widest({here.formattedDataSize(1023), here.formattedDataSize(1023 * 1024 + 1000),
+                here.formattedDataSize(qint64(1023) << 30)});
+    const QDateTime latest(QDate(2000, 12, 28), QTime(23, 59));
+    const int date = widest({here.toString(latest, QLocale::ShortFormat)});
+    header->resizeSection(JapaneseFileColumns::SizeColumn,
+                          std::max(size, header->sectionSize(JapaneseFileColumns::SizeColumn)));
+    header->resizeSection(JapaneseFileColumns::DateColumn,
+                          std::max(date, header->sectionSize(JapaneseFileColumns::DateColumn)));
+}
+
+bool isClosing(QChar c) {
+    return QStringView(u"。、）」』：:").contains(c);
+}
+
+bool isParticle(QChar c) {
+    return QStringView(u"をにがはのとでもへや").contains(c);
+}
+
+// Whether a line may start at `i`: between phrases, never before a closing
+// mark, and never between a closing bracket and its particle.
+bool mayBreakBefore(QStringView line, qsizetype i) {
+    const QChar prev = line[i - 1];
+    const QChar next = line[i];
+    if (isClosing(next)) {
+        return false;
+    }
+    if (next == u'「' || next == u'（' || prev == u'。' || prev == u'、') {
+        return true;
+    }
+    if (prev == u'」' || prev == u'）') {
+        return !isParticle(next);
+    }
+    return i >= 2 && isParticle(prev) && (line[i - 2] == u'」' || line[i - 2] == u'）');
+}
+
+// QMessageBox wraps a line wider than half the screen (500 pixels at most),
+// Japanese anywhere, even inside a word. Lines broken between phrases
+// beforehand never get that wide.
+QString fitMessage(QMessageBox& box, const QString& text) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box.layout() || !box.screen()) {
+        return text;
+    }
+    const QFontMetrics metrics = label->fontMetrics();
+    // The icon and margins beside the text, measured around a line that
+    // is wider than the buttons.
+    const QString probe(20, QChar(u'あ'));
+    label->setWordWrap(false);
+    box.setText(probe);
+    box.layout()->activate();
+    const int around = box.layout()->totalMinimumSize().width() - metrics.horizontalAdvance(probe);
+    const int limit = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    return breakBetweenPhrases(text, metrics, limit - around);
+}
+
 } // namespace
+
+QString breakBetweenPhrases(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        QList<qsizetype> starts;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            if (mayBreakBefore(line, i)) {
+                starts << i;
+            }
+        }
+        starts << line.size();
+        qsizetype from = 0;
+        do {
+            qsizetype to = -1;
+            for (const qsizetype start : starts) {
+                if (start <= from) {
+                    continue;
+                }
+                if (to >= 0 && metrics.horizontalAdvance(line.mid(from, start - from)) > width) {
+                    break;
+                }
+                to = start;
+            }
+            lines << line.mid(from, to - from);
+            from = to;
+        } while (from < line.size());
+    }
+    return lines.join(u'\n');
+}
 
 std::optional<QString> QtUserDialogs::run(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -80,9 +210,19 @@ QStringList dialogNameFilters() {
     return filters;
 }
 
+void prepareFileDialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!dynamic_cast<JapaneseFileColumns*>(dialog.proxyModel())) {
+        dialog.setProxyModel(new JapaneseFileColumns(&dialog));
+    }
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        widenFileColumns(*view);
+    }
+}
+
 void configureFileDialog(QFileDialog& dialog, int filterIndex) {
     const QStringList filters = dialogNameFilters();
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     // Show the labels only; the case-free patterns stay behind them.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
@@ -123,7 +263,7 @@ std::optional<QString> QtUserDialogs::savePicture(QWidget* parent, const QString
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("BMP (*.bmp)"),
                            QStringLiteral("生の画像ﾌｧｲﾙ (*.mmp)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
@@ -165,7 +305,7 @@ std::optional<GifChoice> QtUserDialogs::askGifExport(QWidget* parent, const QStr
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     dialog.setNameFilters({QStringLiteral("GIF (*.gif)")});
     dialog.setDefaultSuffix(QStringLiteral("gif"));
     if (!lastFolder_.isEmpty()) {
@@ -199,7 +339,10 @@ std::optional<int> QtUserDialogs::chooseEntry(QWidget* parent, const QString& ti
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, ProgramName, text);
+    QMessageBox box(QMessageBox::Warning, ProgramName, QString(), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // a file name is never markup
+    box.setText(fitMessage(box, text));
+    box.exec();
 }
 
 SaveChoice QtUserDialogs::askSaveChanges(QWidget* parent, const QString& name) {

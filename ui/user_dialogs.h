@@ -11,6 +11,7 @@
 
 class QDateTime;
 class QFileDialog;
+class QFontMetrics;
 class QWidget;
 
 namespace mokorin::ui {
@@ -100,7 +101,15 @@ class QtUserDialogs : public UserDialogs {
 // patterns that match regardless of case ("pets.mkc" shows under "*.MKC").
 QStringList dialogNameFilters();
 
-// Gives a file dialog the filter list with `filterIndex` (1-based) chosen.
+// Gives a file dialog the filter list with `filterIndex` (1-based) chosen,
+// and Qt's own dialog with its sizes and dates written as in Japan.
 void configureFileDialog(QFileDialog& dialog, int filterIndex);
+void prepareFileDialog(QFileDialog& dialog);
+
+// `text` with its lines broken between phrases so that each fits in `width`:
+// after 「。」 and 「、」, before an opening bracket and after a closing one
+// (with its particle), so that a quoted file name keeps a line of its own
+// when the sentence does not fit. A phrase wider than `width` stays whole.
+QString breakBetweenPhrases(const QString& text, const QFontMetrics& metrics, int width);
 
 } // namespace mokorin::ui

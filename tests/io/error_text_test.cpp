@@ -1,7 +1,15 @@
 // The sentences people read: every kind of error in the words the editor
-// and mkctool show, the system's own words kept in brackets.
+// and mkctool show, the system's reason in brackets, in Japanese.
 
 #include "io/error_text.h"
+
+#include "io/file_io.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -38,12 +46,13 @@ TEST(ErrorText, EveryKindHasItsSentence) {
         const char* text;
     };
     const Case cases[] = {
-        {"not found", system(ErrorKind::NotFound), "ファイルを開けません（Input/output error）。"},
+        {"not found", system(ErrorKind::NotFound),
+         "ファイルを開けません（ディスクの読み書きに失敗しました）。"},
         {"unreadable", system(ErrorKind::Unreadable),
-         "ファイルを開けません（Input/output error）。"},
+         "ファイルを開けません（ディスクの読み書きに失敗しました）。"},
         {"not regular", {.kind = ErrorKind::NotRegularFile}, "通常のファイルではありません。"},
         {"read failed", system(ErrorKind::ReadFailed),
-         "ファイルを読み込めません（Input/output error）。"},
+         "ファイルを読み込めません（ディスクの読み書きに失敗しました）。"},
         {"too large, size known",
          {.kind = ErrorKind::TooLarge, .value = 70000, .limit = 100},
          "ファイルが大きすぎます（70000 バイト）。"},
@@ -131,27 +140,169 @@ TEST(ErrorText, EveryKindHasItsSentence) {
          "画像の大きさ（300×40 ピクセル）が、拡大率 4 の一覧の大きさではありません。"},
         {"pets past the count", unfit(Flaw::PetPastCount, 100, 3),
          "一覧にはペット 100 までありますが、キャラファイルのペットは 3 匹です。"},
-        {"encode", system(ErrorKind::EncodeFailed), "画像を作れません（Input/output error）。"},
+        {"encode", system(ErrorKind::EncodeFailed),
+         "画像を作れません（ディスクの読み書きに失敗しました）。"},
         {"bad name", {.kind = ErrorKind::BadName}, "ファイル名に使えない文字が含まれています。"},
         {"bad target",
          {.kind = ErrorKind::BadTarget},
          "保存先が通常のファイルではありません（フォルダ、デバイス、FIFO など）。"},
         {"dangling link", system(ErrorKind::DanglingLink),
-         "リンク先のファイルがありません（Input/output error）。"},
+         "リンク先のファイルがありません（ディスクの読み書きに失敗しました）。"},
         {"target unknown", system(ErrorKind::TargetUnknown),
-         "保存先を調べられません（Input/output error）。"},
+         "保存先を調べられません（ディスクの読み書きに失敗しました）。"},
         {"create", system(ErrorKind::CreateFailed),
-         "保存先のファイルを作れません（Input/output error）。"},
-        {"write", system(ErrorKind::WriteFailed), "書き込みに失敗しました（Input/output error）。"},
+         "保存先のファイルを作れません（ディスクの読み書きに失敗しました）。"},
+        {"write", system(ErrorKind::WriteFailed),
+         "書き込みに失敗しました（ディスクの読み書きに失敗しました）。"},
         {"sync", system(ErrorKind::SyncFailed),
-         "ディスクに書き込めませんでした（Input/output error）。"},
+         "ディスクに書き込めませんでした（ディスクの読み書きに失敗しました）。"},
         {"close", system(ErrorKind::CloseFailed),
-         "書き込みを完了できません（Input/output error）。"},
-        {"rename", system(ErrorKind::RenameFailed), "保存を完了できません（Input/output error）。"},
+         "書き込みを完了できません（ディスクの読み書きに失敗しました）。"},
+        {"rename", system(ErrorKind::RenameFailed),
+         "保存を完了できません（ディスクの読み書きに失敗しました）。"},
         {"not confirmed", system(ErrorKind::NotConfirmedOnDisk),
-         "保存しましたが、ディスクに書き込まれたことを確認できません（Input/output error）。"},
+         "保存しましたが、ディスクに書き込まれたことを確認できません（ディスクの読み書きに失敗しま"
+         "した）。"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorText(c.error), QString::fromUtf8(c.text)) << c.what;
+    }
+}
+
+namespace {
+
+// Latin letters left once the file's name is taken out: English that slipped
+// through.
+bool hasLatinLetters(QString text, const QString& fileName = QString()) {
+    if (!fileName.isEmpty()) {
+        text.remove(fileName);
+    }
+    return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
+
+} // namespace
+
+TEST(ErrorText, SystemReasonsInJapanese) {
+    struct Case {
+        int code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {ENOENT, "そのファイルまたはフォルダがありません"},
+        {EACCES, "アクセスする権限がありません"},
+        {EPERM, "この操作は許可されていません"},
+        {EROFS, "書き込みのできないディスクです"},
+        {ENOSPC, "ディスクの空きが足りません"},
+        {EDQUOT, "ディスクの使用量の上限を超えています"},
+        {EISDIR, "ファイルではなくフォルダです"},
+        {ENOTDIR, "場所の途中にフォルダではないものがあります"},
+        {ENAMETOOLONG, "ファイル名か場所が長すぎます"},
+        {EIO, "ディスクの読み書きに失敗しました"},
+        {EEXIST, "同じ名前のものがすでにあります"},
+        {EXDEV, "別のディスクへは名前を変えて移せません"},
+        {EMFILE, "このプログラムが開いているファイルが多すぎます"},
+        {ENFILE, "システム全体で開いているファイルが多すぎます"},
+        {ELOOP, "リンクが何重にもなっているか、輪になっています"},
+        {ETXTBSY, "実行中のプログラムが使っているファイルです"},
+        {EBUSY, "ファイルかデバイスが使用中です"},
+        {EFBIG, "ファイルがシステムで扱える大きさを超えます"},
+        {EOVERFLOW, "ファイルがシステムで扱える大きさを超えます"},
+        {ENOMEM, "メモリが足りません"},
+        {EINVAL, "このファイルやディスクではできない操作です"},
+        {ENOTSUP, "このファイルやディスクではできない操作です"},
+        {ENXIO, "デバイスがありません"},
+        {ENODEV, "デバイスがありません"},
+        {EAGAIN, "一時的に使えません"},
+        {EINTR, "途中で中断されました"},
+        {ENOTEMPTY, "フォルダが空ではありません"},
+        {EMLINK, "リンクが多すぎます"},
+        {ESTALE, "ネットワーク上のファイルが見つからなくなりました"},
+        {ETIMEDOUT, "時間内に応答がありませんでした"},
+        {ENOLCK, "ファイルをロックできません"},
+    };
+    const QString fileName = QStringLiteral("pets.MKC");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString expected =
+            QStringLiteral("保存先のファイルを作れません（%1）。").arg(QString::fromUtf8(c.reason));
+        // The code as the system gave it, and Qt's text alone, which is all
+        // Qt keeps: both name the same reason.
+        const Error coded{.kind = ErrorKind::CreateFailed,
+                          .systemError = c.code,
+                          .detail = qt_error_string(c.code).toStdString()};
+        const Error qtOnly{.kind = ErrorKind::CreateFailed,
+                           .detail = qt_error_string(c.code).toStdString()};
+        EXPECT_EQ(errorText(coded), expected);
+        EXPECT_EQ(errorText(qtOnly), expected);
+        const QString saved = saveFailedText(QStringLiteral("/tmp/a/") + fileName, coded, true);
+        EXPECT_FALSE(hasLatinLetters(saved, fileName)) << saved.toStdString();
+    }
+}
+
+TEST(ErrorText, LibraryWordsAndUnknownReasons) {
+    struct Case {
+        const char* what;
+        Error error;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Qt opening a folder",
+         {.kind = ErrorKind::Unreadable, .detail = "file to open is a directory"},
+         QStringLiteral("ファイルを開けません（ファイルではなくフォルダです）。")},
+        {"a short read Qt has no reason for",
+         {.kind = ErrorKind::ReadFailed, .detail = "Unknown error"},
+         QStringLiteral("ファイルを読み込めません（原因はわかりません）。")},
+        {"Qt's picture writer",
+         {.kind = ErrorKind::EncodeFailed, .detail = "Unsupported image format"},
+         QStringLiteral("画像を作れません（この形式では書き込めません）。")},
+        {"giflib",
+         {.kind = ErrorKind::EncodeFailed, .value = 8, .detail = "Write failed (disk full?)"},
+         QStringLiteral("画像を作れません（書き込めません。ディスクがいっぱいかもしれません）。")},
+        {"no reason at all",
+         {.kind = ErrorKind::Unreadable},
+         QStringLiteral("ファイルを開けません。")},
+        {"a code without words of ours",
+         {.kind = ErrorKind::WriteFailed, .systemError = 4000, .detail = "Frobnicated"},
+         QStringLiteral("書き込みに失敗しました（システムのエラー 4000: Frobnicated）。")},
+        {"a code without words or text",
+         {.kind = ErrorKind::WriteFailed, .systemError = 4000},
+         QStringLiteral("書き込みに失敗しました（システムのエラー 4000: %1）。")
+             .arg(qt_error_string(4000))},
+        {"a text nobody knows is kept",
+         {.kind = ErrorKind::ReadFailed, .detail = "Something new"},
+         QStringLiteral("ファイルを読み込めません（Something new）。")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorText(c.error), c.text) << c.what;
+    }
+}
+
+TEST(ErrorText, RealFailuresReadInJapanese) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString missing = dir.filePath(QStringLiteral("none.MKC"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    struct Case {
+        const char* what;
+        Error error;
+    };
+    const auto readError = [](const QString& path, FileKinds kinds) {
+        const Result<QByteArray> r = readWholeFile(path, 1000, kinds);
+        return r ? Error{} : r.error();
+    };
+    const auto saveError = [](const QString& path) {
+        const Result<void> r = saveFileAtomically(path, "x");
+        return r ? Error{} : r.error();
+    };
+    const Case cases[] = {
+        {"missing, regular files only", readError(missing, FileKinds::RegularOnly)},
+        {"missing, any file", readError(missing, FileKinds::AnyReadable)},
+        {"a folder, any file", readError(folder, FileKinds::AnyReadable)},
+        {"a missing folder to save in", saveError(dir.filePath(QStringLiteral("gone/pets.MKC")))},
+        {"a file where a folder should be", saveError(missing + QStringLiteral("/pets.MKC"))},
+    };
+    for (const Case& c : cases) {
+        const QString text = errorText(c.error);
+        EXPECT_FALSE(hasLatinLetters(text)) << c.what << ": " << text.toStdString();
     }
 }
