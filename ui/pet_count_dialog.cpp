@@ -100,10 +100,35 @@ bool Form3::CheckPetRefs() const {
     return true;
 }
 
+QString Form3::firstReferenceInTheWay() const {
+    const PetTable& t = doc_.pets();
+    const int count = NewCount;
+    for (int pet = 1; pet <= count; ++pet) {
+        for (const PetReference& ref : petReferenceFields()) {
+            const int target = t.paramWord(pet, ref.offset);
+            if (target <= count) {
+                continue;
+            }
+            const FieldSite* site = fieldSiteAt(ref.offset);
+            const QString where =
+                site->group == FieldGroup::Condition
+                    ? QStringLiteral("進化条件 %1").arg(site->index + 1)
+                : site->field->name == "LSUse"
+                    ? QStringLiteral("使用ライフストーン %1").arg(site->index + 1)
+                    : QStringLiteral("ライフストーンの進化 %1").arg(site->index + 1);
+            return QStringLiteral("（ペット %1 の%2 がペット %3 を指しています）")
+                .arg(pet)
+                .arg(where)
+                .arg(target);
+        }
+    }
+    return {};
+}
+
 void Form3::onChange() {
     if (!CheckPetRefs()) {
         setEnabled(false);
-        (new Form5(*this))->load();
+        (new Form5(*this, firstReferenceInTheWay()))->load();
         NewCount = static_cast<std::int16_t>(doc_.petCount());
         setCountText(NewCount);
         return;
@@ -124,9 +149,16 @@ void Form3::enableAndFocusText() {
 }
 
 // "OK" and the close box alike give the count dialog back.
-Form5::Form5(Form3& owner) : SecondaryWindow(owner, [&owner] { owner.enableAndFocusText(); }) {
+Form5::Form5(Form3& owner, const QString& inTheWay)
+    : SecondaryWindow(owner, [&owner] { owner.enableAndFocusText(); }) {
     setObjectName(QStringLiteral("Form5"));
-    setUpWindow(this, QStringLiteral("総数指定ｴﾗｰ"), 4110, 1095);
+    // The pet in the way goes on a line of its own below the described
+    // controls, which keep their places.
+    setUpWindow(this, QStringLiteral("総数指定ｴﾗｰ"), 4110, inTheWay.isEmpty() ? 1095 : 1455);
+    if (!inTheWay.isEmpty()) {
+        Label2 = makeLabel(this, inTheWay, 128, 1080, 3855, 255);
+        Label2->setObjectName(QStringLiteral("Label2"));
+    }
 
     Label1 = makeLabel(this, PetCountRefusal, 128, 75, 3855, 495);
     Label1->setWordWrap(true);

@@ -37,6 +37,9 @@ class Form3 : public SecondaryWindow {
 
     // True when no pet 1..NewCount refers to a pet above NewCount.
     bool CheckPetRefs() const;
+    // 「（ペット 7 の進化条件 1 がペット 12 を指しています）」 for the first
+    // reference above the new count.
+    QString firstReferenceInTheWay() const;
 
     // What the error window does when it closes: this window takes input
     // again with the focus in the box.
@@ -60,7 +63,9 @@ class Form3 : public SecondaryWindow {
 class Form5 : public SecondaryWindow {
     Q_OBJECT
   public:
-    explicit Form5(Form3& owner);
+    // `inTheWay` names the first pet whose reference stands in the way, on
+    // a second line; empty for none.
+    Form5(Form3& owner, const QString& inTheWay = {});
     // Centres and shows the window.
     void load();
 
@@ -69,6 +74,7 @@ class Form5 : public SecondaryWindow {
 
   private:
     QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;        // the pet in the way
     QPushButton* Command1 = nullptr; // OK
 };
 

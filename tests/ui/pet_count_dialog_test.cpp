@@ -166,6 +166,11 @@ TEST_F(PetCountTest, ARefusalShowsTheErrorWindowAndKeepsTheCount) {
         EXPECT_EQ(error->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
                   QStringLiteral(
                       "削除対象のペットが進化に関わっているので、指定の総数に変更できません。"));
+        EXPECT_EQ(
+            error->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+            QStringLiteral("（ペット 3 のライフストーンの進化 2 がペット 8 を指しています）"));
+        EXPECT_GE(error->findChild<QLabel*>(QStringLiteral("Label2"))->geometry().top(),
+                  error->findChild<QWidget*>(QStringLiteral("Command1"))->geometry().bottom());
         EXPECT_EQ(text(dialog)->text(), QStringLiteral("10"));
         EXPECT_EQ(dialog->newCount(), 10);
         EXPECT_EQ(pets().PetCount, 10);
