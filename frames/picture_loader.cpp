@@ -7,8 +7,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <png.h>
+
 #include <algorithm>
+#include <climits>
+#include <csetjmp>
 #include <span>
+#include <vector>
 
 namespace mokorin {
 
@@ -32,7 +37,143 @@ void paintSkippedPixels(QImage& image, const BmpLayout& layout) {
     }
 }
 
+// libpng reads from memory through this.
+struct PngSource {
+    const png_byte* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readPngBytes(png_structp png, png_bytep out, std::size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->at) {
+        png_error(png, "truncated");
+    }
+    std::copy_n(source->data + source->at, length, out);
+    source->at += length;
+}
+
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp back to the setjmp below: these two own
+// nothing with a destructor, so that the jump skips none.
+bool readPngHeader(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    // Every pixel as 8-bit RGBA, 16-bit channels rounded as Qt's reader
+    // rounds them.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == std::size_t{png_get_image_width(png, info)} * 4;
+}
+
+bool readPngMaskRows(png_structp png, png_infop info, QImage& mask, png_bytep row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    const int width = mask.width();
+    const int height = mask.height();
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    const int passes = interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        // An interlaced pass writes only its own pixels into the row.
+        const int firstX = interlaced ? int(PNG_PASS_START_COL(pass)) : 0;
+        const int stepX = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
+        for (int y = 0; y < height; ++y) {
+            png_read_row(png, row, nullptr);
+            if (interlaced && (!PNG_ROW_IN_INTERLACE_PASS(y, pass) || firstX >= width)) {
+                continue;
+            }
+            uchar* bits = mask.scanLine(y);
+            for (int x = firstX; x < width; x += stepX) {
+                const png_byte* p = row + std::size_t(x) * 4;
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0xff) {
+                    bits[x >> 3] |= uchar(0x80 >> (x & 7));
+                }
+            }
+        }
+    }
+    png_read_end(png, info);
+    return true;
+}
+
 } // namespace
+
+QSize announcedPictureSize(const QByteArray& bytes) {
+    const QByteArray format = detectPictureFormat(bytes);
+    if (format.isEmpty()) {
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.size();
+}
+
+Result<QImage> decodeBlackMask(const QByteArray& bytes) {
+    if (detectPictureFormat(bytes) != "png") {
+        return Error{.kind = ErrorKind::UnsupportedFormat};
+    }
+    const Error damaged{.kind = ErrorKind::DamagedPicture};
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    struct Release {
+        png_structp& png;
+        png_infop& info;
+        ~Release() { png_destroy_read_struct(&png, &info, nullptr); }
+    } release{png, info};
+    if (!info) {
+        return damaged;
+    }
+    PngSource source{reinterpret_cast<const png_byte*>(bytes.constData()),
+                     static_cast<std::size_t>(bytes.size()), 0};
+    png_set_read_fn(png, &source, readPngBytes);
+    if (!readPngHeader(png, info)) {
+        return damaged;
+    }
+    const auto width = png_get_image_width(png, info);
+    const auto height = png_get_image_height(png, info);
+    if (width > uint(INT_MAX / 4) || height > uint(INT_MAX)) {
+        return Error{.kind = ErrorKind::PictureTooLarge,
+                     .value = std::max<qint64>(width, height),
+                     .limit = INT_MAX / 4};
+    }
+    QImage mask(int(width), int(height), QImage::Format_Mono);
+    if (mask.isNull()) {
+        return Error{.kind = ErrorKind::PictureTooLarge,
+                     .flaw = Flaw::TooManyMegabytes,
+                     .value = ((qint64{width} + 31) / 32 * 4 * height) >> 20,
+                     .limit = QImageReader::allocationLimit()};
+    }
+    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mask.fill(0);
+    std::vector<png_byte> row(std::size_t{width} * 4);
+    if (!readPngMaskRows(png, info, mask, row.data())) {
+        return damaged;
+    }
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(png, info, &texts, &count);
+    for (int i = 0; i < count; ++i) {
+        const png_text& t = texts[i];
+        // As Qt's reader gives them: international text in UTF-8, the rest
+        // in Latin-1.
+        const bool international = t.compression >= PNG_ITXT_COMPRESSION_NONE;
+        mask.setText(QString::fromLatin1(t.key),
+                     international ? QString::fromUtf8(t.text, qsizetype(t.itxt_length))
+                                   : QString::fromLatin1(t.text, qsizetype(t.text_length)));
+    }
+    return mask;
+}
 
 QByteArray detectPictureFormat(const QByteArray& bytes) {
     if (bytes.startsWith("BM"))
@@ -69,7 +210,10 @@ Result<QImage> decodePicture(const QByteArray& bytes, const PictureLimits& limit
                      .limit = limits.maxSide};
     }
     // Said here rather than left to the reader, which would only fail.
-    const int allowed = QImageReader::allocationLimit();
+    int allowed = QImageReader::allocationLimit();
+    if (limits.maxMegabytes > 0) {
+        allowed = allowed > 0 ? std::min(allowed, limits.maxMegabytes) : limits.maxMegabytes;
+    }
     const qint64 megabytes = (qint64{size.width()} * size.height() *
                               QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8) >>
                              20;

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace mokorin {
@@ -21,6 +22,7 @@ inline constexpr int MaxPictureSide = 4096;
 struct PictureLimits {
     qint64 maxFileBytes = MaxPictureFileBytes;
     int maxSide = MaxPictureSide;
+    int maxMegabytes = 0; // the decoded picture's; 0: Qt's allocation limit only
 };
 
 // "bmp", "png", "gif", "ico" or "jpeg" when the bytes look like one of them.
@@ -31,6 +33,17 @@ QByteArray detectPictureFormat(const QByteArray& bytes);
 // way or beyond the memory Qt's reader allows (PictureTooLarge), damaged, or
 // (for a bitmap) headers that do not fit the file (DamagedPicture).
 Result<QImage> decodePicture(const QByteArray& bytes, const PictureLimits& limits = {});
+
+// The size a picture's header announces, read without decoding anything;
+// empty when the format is not on the list or the header is unreadable.
+QSize announcedPictureSize(const QByteArray& bytes);
+
+// A PNG read one row at a time into one bit per pixel, set where the pixel
+// is opaque exact black (Format_Mono, colour 1 black, colour 0 white), with
+// the text it carries: all a contact sheet needs of its picture, in a
+// thirty-second of the memory the RGBA picture takes. Refused like
+// decodePicture: UnsupportedFormat when not a PNG, DamagedPicture.
+Result<QImage> decodeBlackMask(const QByteArray& bytes);
 
 // Files over `maxFileBytes` are refused unread (TooLarge).
 Result<QImage> loadPicture(const QString& path, FileKinds kinds = FileKinds::AnyReadable,

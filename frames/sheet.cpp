@@ -270,9 +270,28 @@ Result<int> importSheet(PetTable& table, const QImage& sheet, const SheetHints& 
     return changed;
 }
 
+QSize largestSheetSize() {
+    return sheetSize(
+        {.scale = MaxSheetScale, .firstPet = 1, .lastPet = MaxPet, .petCount = MaxPet});
+}
+
 Result<QImage> loadSheet(const QString& path) {
-    return loadPicture(path, FileKinds::AnyReadable,
-                       {.maxFileBytes = MaxPictureFileBytes, .maxSide = MaxSheetSide});
+    const Result<QByteArray> file = readWholeFile(path, MaxPictureFileBytes);
+    if (!file) {
+        return file.error();
+    }
+    const QSize size = announcedPictureSize(*file);
+    const QSize largest = largestSheetSize();
+    if (size.width() > largest.width() || size.height() > largest.height()) {
+        const bool wide = size.width() > largest.width();
+        return Error{.kind = ErrorKind::PictureTooLarge,
+                     .value = wide ? size.width() : size.height(),
+                     .limit = wide ? largest.width() : largest.height()};
+    }
+    if (detectPictureFormat(*file) == "png") {
+        return decodeBlackMask(*file);
+    }
+    return decodePicture(*file, {.maxSide = MaxSheetSide, .maxMegabytes = MaxWholeSheetMegabytes});
 }
 
 std::optional<int> parsePlainNumber(const QString& text) {

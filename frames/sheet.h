@@ -68,7 +68,16 @@ struct SheetHints {
 // frames changed.
 Result<int> importSheet(PetTable& table, const QImage& sheet, const SheetHints& hints = {});
 
-// A sheet's picture file: read whole, so larger than a frame import takes.
+// The largest page drawSheet makes: 500 pets at scale 16.
+QSize largestSheetSize();
+
+// A sheet's picture file, for importSheet. A picture wider or taller than
+// largestSheetSize() is refused from its header, before anything is decoded
+// (PictureTooLarge). A PNG comes back as its black points only (see
+// decodeBlackMask), read a row at a time, so that the largest page costs
+// tens of megabytes; other formats are decoded whole, up to
+// MaxWholeSheetMegabytes.
 Result<QImage> loadSheet(const QString& path);
+inline constexpr int MaxWholeSheetMegabytes = 96;
 
 } // namespace mokorin

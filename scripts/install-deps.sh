@@ -11,7 +11,7 @@ run_packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
   qt6-svg-dev
-  libgif-dev libgif7
+  libgif-dev libgif7 libpng-dev
   graphviz
   fonts-ipafont-gothic
 )
@@ -32,7 +32,7 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   cat <<MSG
 This script installs with apt-get (Debian, Ubuntu). On another system install:
   a C++20 compiler, CMake >= 3.25, Ninja, Qt 6 (Core, Gui, Widgets, Test) >= 6.4
-  with its Japanese translations and Qt SVG, giflib 5 (its headers too), a
+  with its Japanese translations and Qt SVG, giflib 5 and libpng 1.6 (their headers too), a
   Japanese Gothic font (IPAPGothic),
   Graphviz (its dot program, which lays out the evolution graph),
   GoogleTest/GoogleMock, Google Benchmark, Xvfb, Xlib's headers and Python 3 (the

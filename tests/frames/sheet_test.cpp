@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 using namespace mokorin;
@@ -26,12 +28,49 @@ std::unique_ptr<PetTable> noiseTable(int count, unsigned seed) {
     return table;
 }
 
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+        }
+    }
+    return crc;
+}
+
 QImage withoutText(const QImage& sheet) {
     QImage plain(sheet.size(), sheet.format());
     for (int y = 0; y < sheet.height(); ++y) {
         std::copy_n(sheet.constScanLine(y), sheet.bytesPerLine(), plain.scanLine(y));
     }
     return plain;
+}
+
+// A chunk of a PNG file: length, type, data and CRC.
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    const auto bigEndian = [](quint32 v) {
+        QByteArray bytes;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.append(char((v >> shift) & 0xFF));
+        }
+        return bytes;
+    };
+    const QByteArray typed = QByteArray(type) + data;
+    return bigEndian(quint32(data.size())) + typed + bigEndian(~crc32(typed));
+}
+
+// A PNG announcing `width` x `height` and holding no pixels to decode.
+QByteArray pngHeaderOnly(quint32 width, quint32 height) {
+    QByteArray ihdr;
+    for (const quint32 v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            ihdr.append(char((v >> shift) & 0xFF));
+        }
+    }
+    ihdr.append(QByteArray("\x08\x06\x00\x00\x00", 5)); // 8-bit RGBA, not interlaced
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", {}) +
+           pngChunk("IEND", {});
 }
 
 } // namespace
@@ -302,5 +341,98 @@ TEST(Sheet, ASheetThatDoesNotFitIsRefusedWhole) {
         EXPECT_EQ(e.height, c.sheet.height());
         EXPECT_TRUE(
             std::equal(table->PetImage.begin(), table->PetImage.end(), before->PetImage.begin()));
+    }
+}
+
+TEST(Sheet, APictureLargerThanTheLargestPageIsRefusedFromItsHeader) {
+    const QSize largest = largestSheetSize();
+    ASSERT_EQ(largest, QSize(2363, 128522));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        QSize announced;
+        ErrorKind kind;
+        int value; // PictureTooLarge: the side over, and its limit
+        int limit;
+    };
+    const Case cases[] = {
+        {"20,000 square", {20000, 20000}, ErrorKind::PictureTooLarge, 20000, largest.width()},
+        {"one pixel too wide", largest + QSize(1, 0), ErrorKind::PictureTooLarge,
+         largest.width() + 1, largest.width()},
+        {"one pixel too tall", largest + QSize(0, 1), ErrorKind::PictureTooLarge,
+         largest.height() + 1, largest.height()},
+        // Passes the size check, so it is decoded: and it has no pixels.
+        {"the largest page", largest, ErrorKind::DamagedPicture, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("forged.png"));
+        const QByteArray png =
+            pngHeaderOnly(quint32(c.announced.width()), quint32(c.announced.height()));
+        EXPECT_LT(png.size(), 100);
+        writeFile(file, png);
+        EXPECT_EQ(announcedPictureSize(png), c.announced);
+        const Result<QImage> sheet = loadSheet(file);
+        ASSERT_FALSE(sheet.ok());
+        EXPECT_EQ(sheet.error().kind, c.kind);
+        if (c.kind == ErrorKind::PictureTooLarge) {
+            EXPECT_EQ(sheet.error().value, c.value);
+            EXPECT_EQ(sheet.error().limit, c.limit);
+        }
+    }
+}
+
+// A page comes back as its black points only: exactly the points Qt's own
+// reader gives as opaque black, whatever the PNG's kind of pixel.
+TEST(Sheet, BlackPointsReadRowByRowAgreeWithTheWholePicture) {
+    const QRgb colours[] = {qRgb(0, 0, 0),          qRgba(0, 0, 0, 254),    qRgba(0, 0, 0, 0),
+                            qRgb(1, 0, 0),          qRgb(0, 0, 1),          qRgb(255, 255, 255),
+                            qRgb(0x90, 0x90, 0x90), qRgba(255, 255, 255, 0)};
+    struct Case {
+        const char* what;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"ARGB", QImage::Format_ARGB32},
+        {"RGB", QImage::Format_RGB32},
+        {"indexed, alpha", QImage::Format_Indexed8},
+        {"grey", QImage::Format_Grayscale8},
+        {"grey, 16 bits", QImage::Format_Grayscale16},
+        {"RGBA, 16 bits", QImage::Format_RGBA64},
+        {"one bit", QImage::Format_Mono},
+    };
+    const QSize size(37, 21); // rows that end mid-byte
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage drawn(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                drawn.setPixel(x, y, colours[(x * 7 + y * 3) % std::size(colours)]);
+            }
+        }
+        QImage picture = c.format == QImage::Format_Indexed8 || c.format == QImage::Format_Mono
+                             ? drawn.convertToFormat(c.format, Qt::ThresholdDither)
+                             : drawn.convertToFormat(c.format);
+        picture.setText(QStringLiteral("mkc-sheet-scale"), QStringLiteral("3"));
+        const Result<QByteArray> png = encodePicture(picture, "png");
+        ASSERT_TRUE(png.ok());
+        const QImage whole = QImage::fromData(*png, "PNG");
+        const Result<QImage> mask = decodeBlackMask(*png);
+        ASSERT_TRUE(mask.ok());
+        ASSERT_EQ(mask->size(), size);
+        EXPECT_EQ(mask->text(QStringLiteral("mkc-sheet-scale")), QStringLiteral("3"));
+        int black = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const bool expected = whole.pixel(x, y) == qRgb(0, 0, 0);
+                black += expected;
+                EXPECT_EQ(mask->pixel(x, y) == qRgb(0, 0, 0), expected) << x << "," << y;
+            }
+        }
+        EXPECT_GT(black, 0);
+    }
+    for (const QByteArray& notPng : {QByteArray("BM"), pngHeaderOnly(4, 4)}) {
+        EXPECT_FALSE(decodeBlackMask(notPng).ok());
     }
 }

@@ -149,6 +149,8 @@ TEST_F(MkcSheets, APageWithoutItsRecordIsReadWithScaleAndFirstPet) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("記録されていません")))
         << refused.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("--scale N")))
+        << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
     const ToolResult read = import({"--scale", QString::number(Scale), "--first", "101"});

@@ -2,15 +2,21 @@
 
 #include "mkctool_test_support.h"
 
+#include "data/frame_pixels.h"
 #include "io/chara_file_io.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -224,8 +230,11 @@ TEST_F(MkcTool, InfoWarnsAboutWhatTheEditorCannotShow) {
     table->setParamWord(1, lsUseField(0), 2);
     table->setParamWord(1, lsShinkaField(2), 0);
     // ... and pet 2 steps past three of them. Its PetNo is the editor's to
-    // set when the pet is shown, as is every blank frame here.
+    // set when the pet is shown. Both front frames have a point.
     table->setParamWord(2, Field::PetNo, 5);
+    for (int pet : {1, 2}) {
+        table->setImageByte(pet, frameOffset(0) + FrameHeaderBytes, 0x01);
+    }
     table->setParamByte(2, Field::GetupHour, 24);
     table->setParamByte(2, Field::Nouryoku, 11);
     table->setParamWord(2, condField(1, Cond::ShinkaPet), 3);
@@ -288,4 +297,172 @@ TEST_F(MkcTool, ANameThatIsNotUtf8IsRefusedAndNothingWritten) {
     }
     ::closedir(d);
     EXPECT_EQ(files, 3) << "good.MKC, in.json and the old file, nothing else";
+}
+
+// info warns of exactly what check lists, a blank front frame included.
+TEST_F(MkcTool, InfoAndCheckListTheSameProblems) {
+    struct Case {
+        const char* what;
+        std::function<void(PetTable&)> make;
+    };
+    const auto frontDot = [](PetTable& t, int pet) {
+        t.setImageByte(pet, frameOffset(0) + FrameHeaderBytes, 0x01);
+    };
+    const Case cases[] = {
+        {"nothing wrong", [&](PetTable& t) { frontDot(t, 1); }},
+        {"a blank front frame only", [](PetTable&) {}},
+        {"a value and a blank frame",
+         [](PetTable& t) {
+             t.PetCount = 2;
+             t.setParamByte(2, Field::GetupHour, 24);
+         }},
+        {"a reference above the count",
+         [&](PetTable& t) {
+             frontDot(t, 1);
+             t.setParamWord(1, condField(2, Cond::ShinkaPet), 9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = makeStartupTable();
+        c.make(*table);
+        writeFile(path("pets.MKC"), encode(*table));
+        const ToolResult info = runTool({QStringLiteral("info"), path("pets.MKC")});
+        const ToolResult check = runTool({QStringLiteral("check"), path("pets.MKC")});
+        ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+        ASSERT_NE(check.exitCode, 2) << check.err.toStdString();
+
+        QStringList listed; // check's lines, without its count
+        for (const QString& line : QString::fromUtf8(check.out).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("ペット "))) {
+                listed << line;
+            }
+        }
+        QStringList warned;
+        for (const QString& line : QString::fromUtf8(info.out).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("  ペット "))) {
+                warned << line.mid(2);
+            }
+        }
+        EXPECT_EQ(warned, listed);
+        EXPECT_EQ(check.exitCode == 0, listed.isEmpty());
+        EXPECT_EQ(info.out.contains("警告はありません"), check.exitCode == 0)
+            << info.out.toStdString();
+    }
+}
+
+// A usage mistake is one line naming it and where the help is; --help
+// alone prints the whole help.
+TEST_F(MkcTool, AUsageMistakeIsOneLine) {
+    auto table = makeStartupTable();
+    const QString good = path("good.MKC");
+    writeFile(good, encode(*table));
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString mistake;
+    };
+    const Case cases[] = {
+        {"no command", {}, QStringLiteral("コマンドを指定してください")},
+        {"unknown command",
+         {QStringLiteral("frobnicate"), good},
+         QStringLiteral("知らないコマンドです: frobnicate")},
+        {"unknown option",
+         {QStringLiteral("info"), good, QStringLiteral("--frobnicate")},
+         QStringLiteral("知らないオプションです: --frobnicate")},
+        {"missing argument",
+         {QStringLiteral("info")},
+         QStringLiteral("info の引数は FILE です（0 個指定されました）")},
+        {"extra argument",
+         {QStringLiteral("dump"), good, good},
+         QStringLiteral("dump の引数は FILE です（2 個指定されました）")},
+        {"option of another command",
+         {QStringLiteral("info"), good, QStringLiteral("--tsv")},
+         QStringLiteral("--tsv は info では使えません")},
+        {"option twice",
+         {QStringLiteral("sheet"), good, path("s.png"), QStringLiteral("--scale"),
+          QStringLiteral("2"), QStringLiteral("--scale"), QStringLiteral("3")},
+         QStringLiteral("--scale は一度だけ指定してください")},
+        {"bad option value",
+         {QStringLiteral("sheet"), good, path("s.png"), QStringLiteral("--scale"),
+          QStringLiteral("17")},
+         QStringLiteral("--scale は 1〜16 の整数で指定してください: 17")},
+        {"pet out of range",
+         {QStringLiteral("frame-export"), good, QStringLiteral("2"), QStringLiteral("0"),
+          path("f.png")},
+         QStringLiteral("ペット 2 はありません")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_EQ(err.count(u'\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("mkctool: ") + c.mistake)) << r.err.toStdString();
+        EXPECT_TRUE(err.endsWith(QStringLiteral("（詳しくは mkctool --help）\n")))
+            << r.err.toStdString();
+    }
+    const ToolResult help = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.isEmpty());
+    for (const char* part : {"使い方: mkctool", "コマンド:", "sheet-import", "終了コード"}) {
+        EXPECT_TRUE(help.out.contains(part)) << part;
+    }
+}
+
+// A picture whose dark points are none of them exact black imports as the
+// rules say, as an empty frame, and says so on stderr.
+TEST_F(MkcTool, FrameImportWarnsOfAFrameLeftEmpty) {
+    auto table = makeStartupTable();
+    const QString pets = path("pets.MKC");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QPoint, QRgb>> points; // on white
+        bool warns;
+        bool empty;
+    };
+    const QRgb darkGrey = qRgb(0x20, 0x20, 0x20);
+    const Case cases[] = {
+        {"white only", {}, false, true},
+        {"dark grey only", {{{3, 4}, darkGrey}, {{5, 6}, qRgb(1, 1, 1)}}, true, true},
+        {"dark grey and one black", {{{3, 4}, darkGrey}, {{9, 9}, qRgb(0, 0, 0)}}, false, false},
+        {"light grey only", {{{3, 4}, qRgb(0xC0, 0xC0, 0xC0)}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table->setImageByte(1, frameOffset(2) + FrameHeaderBytes, 0xFF); // something to lose
+        writeFile(pets, encode(*table));
+        QImage picture(FrameSide, FrameSide, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        for (const auto& [at, colour] : c.points) {
+            picture.setPixel(at, colour);
+        }
+        const QString file = path("frame.png");
+        ASSERT_TRUE(picture.save(file, "PNG"));
+        const ToolResult r = runTool(
+            {QStringLiteral("frame-import"), pets, QStringLiteral("1"), QStringLiteral("2"), file});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        const QString err = QString::fromUtf8(r.err);
+        if (c.warns) {
+            EXPECT_EQ(err.count(u'\n'), 1) << r.err.toStdString();
+            for (const QString& part :
+                 {QStringLiteral("mkctool: 警告: ") + file, QStringLiteral("真っ黒 (0,0,0)"),
+                  QStringLiteral("コマ 2 は空になりました"), QStringLiteral("暗い点 2 個"),
+                  QStringLiteral("(3,4) の #202020")}) {
+                EXPECT_TRUE(err.contains(part)) << part.toStdString() << "\n"
+                                                << r.err.toStdString();
+            }
+        } else {
+            EXPECT_TRUE(err.isEmpty()) << r.err.toStdString();
+        }
+        auto loaded = makeStartupTable();
+        ASSERT_TRUE(LoadCharaFile(pets, *loaded).ok());
+        const ImageBlock& image = loaded->PetImage[1];
+        EXPECT_EQ(std::all_of(image.begin() + frameOffset(2) + FrameHeaderBytes,
+                              image.begin() + frameOffset(3),
+                              [](std::uint8_t b) { return b == 0; }),
+                  c.empty);
+    }
 }

@@ -68,21 +68,15 @@ QString infoReport(const PetTable& t) {
     for (int p = 1; p <= t.PetCount; ++p) {
         out += petLine(t, p, numberWidth);
     }
-    // The values only: a blank frame is check's business.
-    QStringList warnings;
-    for (const PetProblem& problem : checkTable(t)) {
-        if (problem.site) {
-            warnings << problemText(t, problem);
-        }
-    }
+    // The same list check gives, so that the two never disagree.
+    const std::vector<PetProblem> problems = checkTable(t);
     out += u'\n';
-    if (warnings.isEmpty()) {
+    if (problems.empty()) {
         out += QStringLiteral("警告はありません。\n");
     } else {
-        out += QStringLiteral("警告（%1 件、エディタでは表示できないか受け付けない値）:\n")
-                   .arg(warnings.size());
-        for (const QString& w : warnings) {
-            out += QStringLiteral("  ") + w + u'\n';
+        out += QStringLiteral("警告（%1 件）:\n").arg(problems.size());
+        for (const PetProblem& problem : problems) {
+            out += QStringLiteral("  ") + problemText(t, problem) + u'\n';
         }
     }
     return out;
@@ -180,7 +174,12 @@ int failSave(const QString& path, const Error& error) {
 }
 
 int usageError(const QString& message) {
-    writeStderr(QStringLiteral("mkctool: %1\n\n").arg(message) + usageText());
+    // One line: the whole help would bury the mistake.
+    QString line = message;
+    if (line.endsWith(u'。')) {
+        line.chop(1);
+    }
+    writeStderr(QStringLiteral("mkctool: %1（詳しくは mkctool --help）\n").arg(line));
     return UsageError;
 }
 

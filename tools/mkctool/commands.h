@@ -56,7 +56,8 @@ int listEnd(const PetTable& table, const FieldInfo& f);
 QString problemText(const PetTable& table, const PetProblem& problem);
 
 QString usageText();
-// Writes `message` and the usage to stderr; returns UsageError.
+// Writes `message` and where the help is to stderr, one line; returns
+// UsageError.
 int usageError(const QString& message);
 // Writes `reason` to stderr; returns Failure.
 int fail(const QString& reason);

@@ -15,7 +15,6 @@
 #include "io/file_io.h"
 #include "io/text_view.h"
 
-#include <QImageReader>
 #include <QStringList>
 
 #include <climits>
@@ -89,6 +88,45 @@ std::optional<int> previewCellNamed(const QString& caption) {
     return std::nullopt;
 }
 
+// Points that look black but are not exact black, so import as white.
+struct DarkPoints {
+    int count = 0;
+    QPoint first;
+    QRgb colour = 0;
+};
+
+// The dark points of a picture none of whose points is exact black, which
+// therefore imports as an empty frame; nothing when some point is black or
+// none is dark (an empty frame meant as one).
+std::optional<DarkPoints> darkPointsOfEmptyFrame(const WorkPicture& picture) {
+    DarkPoints dark;
+    for (int y = 0; y < FrameSide; ++y) {
+        for (int x = 0; x < FrameSide; ++x) {
+            const QRgb point = picture.samplePoint(x, y);
+            if (point == 0) {
+                return std::nullopt;
+            }
+            if (qGray(point) < 128 && dark.count++ == 0) {
+                dark.first = {x, y};
+                dark.colour = point;
+            }
+        }
+    }
+    return dark.count > 0 ? std::optional(dark) : std::nullopt;
+}
+
+void warnEmptyFrame(const QString& picturePath, int slot, const DarkPoints& dark) {
+    writeStderr(QStringLiteral("mkctool: 警告: %1 の左上 16×16 に真っ黒 (0,0,0) の点がないため、"
+                               "コマ %2 は空になりました。黒になるのは真っ黒の点だけで、"
+                               "暗い点 %3 個（(%4,%5) の #%6 など）は白になります。\n")
+                    .arg(picturePath)
+                    .arg(slot)
+                    .arg(dark.count)
+                    .arg(dark.first.x())
+                    .arg(dark.first.y())
+                    .arg(dark.colour & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+}
+
 } // namespace
 
 int runFrameImport(const QString& path, const QString& pet, const QString& slot,
@@ -104,6 +142,9 @@ int runFrameImport(const QString& path, const QString& pet, const QString& slot,
                         .arg(picturePath, errorText(loaded.error())));
     }
     StoreFrame(picture, table->PetImage[static_cast<std::size_t>(frame.pet)], frame.slot);
+    if (const auto dark = darkPointsOfEmptyFrame(picture)) {
+        warnEmptyFrame(picturePath, frame.slot, *dark);
+    }
     const QString out = outPath.value_or(path);
     if (const Result<void> saved = WriteCharaFile(out, *table); !saved) {
         return failSave(out, saved.error());
@@ -188,15 +229,18 @@ int runSheetImport(const QString& path, const QString& sheetPath,
     if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
         return failRead(path, loaded.error());
     }
-    // Qt's reader stops at 256 MB; the largest sheet drawn, 500 pets at scale
-    // 16, is some 300 MB in grey and four times that once saved in colour.
-    QImageReader::setAllocationLimit(2048);
     const Result<QImage> sheet = loadSheet(sheetPath);
     if (!sheet) {
         return fail(QStringLiteral("%1 を画像として読み込めません: %2")
                         .arg(sheetPath, errorText(sheet.error())));
     }
     if (const Result<int> read = importSheet(*table, *sheet, hints); !read) {
+        if (read.error().flaw == Flaw::NoSheetLayout) {
+            return fail(QStringLiteral("%1 を一覧として読み込めません: 一覧の配置が画像に"
+                                       "記録されていません。--scale N で拡大率を指定して"
+                                       "ください（最初の行がペット 1 でなければ --first P も）。")
+                            .arg(sheetPath));
+        }
         return fail(QStringLiteral("%1 を一覧として読み込めません: %2")
                         .arg(sheetPath, errorText(read.error())));
     }
