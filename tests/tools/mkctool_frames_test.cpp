@@ -13,7 +13,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cerrno>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -306,8 +305,9 @@ TEST_F(MkcFrames, AnUnreadablePictureIsRefusedWithItsReason) {
     };
     const Case cases[] = {
         {"not found", "none.png",
-         QStringLiteral("ファイルを開けません（") + qt_error_string(ENOENT)},
-        {"unreadable: a folder", "folder.png", QStringLiteral("ファイルを開けません")},
+         QStringLiteral("ファイルを開けません（そのファイルまたはフォルダがありません）")},
+        {"unreadable: a folder", "folder.png",
+         QStringLiteral("ファイルを開けません（ファイルではなくフォルダです）")},
         {"unsupported format", "text.png", QStringLiteral("対応していない画像の形式です")},
         {"damaged bitmap", "cut.bmp", QStringLiteral("画像が壊れています")},
         {"damaged raw picture", "cut.mmp", QStringLiteral("画像が壊れています")},

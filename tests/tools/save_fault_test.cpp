@@ -94,7 +94,12 @@ TEST_F(SaveFaults, EveryFailingCallIsReportedAndKeepsTheOldFile) {
     int injected = 0;
     for (const char* func : {"write", "fsync", "close", "rename"}) {
         for (int k = 1; k <= clean.counts.at(QString::fromLatin1(func)); ++k) {
-            for (const int error : {EIO, ENOSPC}) {
+            // The system's reason, in the words mkctool gives it.
+            const std::pair<int, QString> errors[] = {
+                {EIO, QStringLiteral("（ディスクの読み書きに失敗しました）")},
+                {ENOSPC, QStringLiteral("（ディスクの空きが足りません）")},
+            };
+            for (const auto& [error, reason] : errors) {
                 const FaultRun run = build(func, k, error);
                 const std::string what = std::string(func) + " #" + std::to_string(k) + " " +
                                          std::strerror(error) + " at " +
@@ -103,7 +108,7 @@ TEST_F(SaveFaults, EveryFailingCallIsReportedAndKeepsTheOldFile) {
                 ++injected;
                 EXPECT_EQ(run.tool.exitCode, 1) << what;
                 EXPECT_TRUE(run.tool.out.isEmpty()) << what;
-                EXPECT_TRUE(QString::fromUtf8(run.tool.err).contains(qt_error_string(error)))
+                EXPECT_TRUE(QString::fromUtf8(run.tool.err).contains(reason))
                     << what << ": " << run.tool.err.toStdString();
                 // Syncing the folder comes after the rename: the new file is in
                 // place, and the message says it may not be on disk.
