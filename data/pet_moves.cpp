@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 
 namespace mokorin {
@@ -13,6 +14,23 @@ void duplicatePet(PetTable& table, int from, int to) {
     table.PetParam[static_cast<std::size_t>(to)] = table.PetParam[static_cast<std::size_t>(from)];
     table.PetImage[static_cast<std::size_t>(to)] = table.PetImage[static_cast<std::size_t>(from)];
     table.setParamWord(to, Field::PetNo, static_cast<std::uint16_t>(to));
+}
+
+bool isBlankPet(const PetTable& table, int pet) {
+    static const std::unique_ptr<PetTable> blank = [] {
+        auto t = std::make_unique<PetTable>();
+        InitPets(*t);
+        return t;
+    }();
+    const auto p = static_cast<std::size_t>(pet);
+    ParamBlock mine = table.PetParam[p];
+    ParamBlock fresh = blank->PetParam[p];
+    for (const int bookkeeping :
+         {Field::RecLen, Field::RecLen + 1, Field::PetNo, Field::PetNo + 1}) {
+        mine[static_cast<std::size_t>(bookkeeping)] = 0;
+        fresh[static_cast<std::size_t>(bookkeeping)] = 0;
+    }
+    return mine == fresh && table.PetImage[p] == blank->PetImage[p];
 }
 
 RenumberReport movePet(PetTable& table, int from, int to) {

@@ -13,6 +13,9 @@ namespace mokorin {
 // PetNo `to`. Its references are copied as they are: the copy evolves into
 // what the original does.
 void duplicatePet(PetTable& table, int from, int to);
+// Whether pet `pet` holds only what a new row holds (its record length and
+// number aside): nothing would be lost by writing over it.
+bool isBlankPet(const PetTable& table, int pet);
 
 // A pet reference that named no pet (above the pet count) and was kept.
 struct LeftReference {

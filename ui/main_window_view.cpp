@@ -96,6 +96,16 @@ void Form1::duplicatePet() {
     if (!to || *to == from) {
         return;
     }
+    if (!isBlankPet(doc_.pets(), *to) &&
+        !dialogs_.confirm(
+            this,
+            QStringLiteral("ペット %1 には値やコマがあります。ペット %2 で上書きしますか?\n"
+                           "（元に戻すで戻せます）")
+                .arg(*to)
+                .arg(from),
+            QStringLiteral("上書き(&O)"))) {
+        return;
+    }
     mokorin::duplicatePet(doc_, from, *to);
 }
 

@@ -345,6 +345,16 @@ void QtUserDialogs::showError(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+bool QtUserDialogs::confirm(QWidget* parent, const QString& question, const QString& goOn) {
+    QMessageBox box(QMessageBox::Question, ProgramName, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 SaveChoice QtUserDialogs::askSaveChanges(QWidget* parent, const QString& name) {
     std::unique_ptr<QMessageBox> box(question(parent, QStringLiteral("変更を保存しますか?"),
                                               QStringLiteral("「%1」").arg(name)));

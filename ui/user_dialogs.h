@@ -61,6 +61,14 @@ class UserDialogs {
     virtual std::optional<int> chooseEntry(QWidget* parent, const QString& title,
                                            const QString& label, const QStringList& entries,
                                            int proposed) = 0;
+    // A question before something is overwritten: true to go on. Unscripted,
+    // it goes on.
+    virtual bool confirm(QWidget* parent, const QString& question, const QString& goOn) {
+        (void)parent;
+        (void)question;
+        (void)goOn;
+        return true;
+    }
     // Unsaved changes of the file named `name` are about to be dropped:
     // 保存, 保存しない or キャンセル (Esc and the close box cancel).
     virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
@@ -85,6 +93,7 @@ class QtUserDialogs : public UserDialogs {
                                     int count) override;
     std::optional<int> chooseEntry(QWidget* parent, const QString& title, const QString& label,
                                    const QStringList& entries, int proposed) override;
+    bool confirm(QWidget* parent, const QString& question, const QString& goOn) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
     bool askDiscardDrawing(QWidget* parent) override;
     RecoveryChoice askRestore(QWidget* parent, const QString& name,

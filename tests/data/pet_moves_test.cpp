@@ -117,6 +117,19 @@ TEST(PetMoves, MovingBackGivesEveryByteBack) {
     }
 }
 
+TEST(PetMoves, ABlankPetHoldsOnlyWhatANewRowHolds) {
+    auto t = makeStartupTable();
+    EXPECT_TRUE(isBlankPet(*t, 7));
+    t->setParamWord(7, Field::PetNo, 7);
+    t->setParamWord(7, Field::RecLen, 106);
+    EXPECT_TRUE(isBlankPet(*t, 7)) << "its number and record length are bookkeeping";
+    t->setParamByte(7, Field::Weight, 1);
+    EXPECT_FALSE(isBlankPet(*t, 7));
+    auto u = makeStartupTable();
+    u->PetImage[7][30] = 1;
+    EXPECT_FALSE(isBlankPet(*u, 7));
+}
+
 TEST(PetMoves, DuplicateCopiesOnePetAndSetsItsNumber) {
     const auto original = table();
     auto t = std::make_unique<PetTable>(*original);

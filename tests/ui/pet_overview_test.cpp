@@ -173,6 +173,12 @@ TEST_F(OverviewTest, CopyingAndRenumberingPetsAreOneStepEach) {
     const auto original = std::make_unique<PetTable>(pets());
 
     find("Combo_Petnum")->select(1); // pet 2
+    // Pet 6 holds values: it asks first, and キャンセル keeps it.
+    dialogs.petNumberAnswers.push_back(6);
+    dialogs.confirmAnswers.push_back(false);
+    window->mnuDuplicatePet->trigger();
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(doc->history().count(), 0);
     dialogs.petNumberAnswers.push_back(6);
     window->mnuDuplicatePet->trigger();
     EXPECT_TRUE(pets().PetImage[6] == original->PetImage[2]);

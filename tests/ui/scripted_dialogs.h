@@ -60,6 +60,12 @@ class ScriptedDialogs : public ui::UserDialogs {
         const int answer = take(entryAnswers, -1);
         return answer >= 0 ? std::optional<int>(answer) : std::nullopt;
     }
+    std::deque<bool> confirmAnswers; // unscripted: go on
+    QStringList questions;
+    bool confirm(QWidget*, const QString& question, const QString&) override {
+        questions << question;
+        return take(confirmAnswers, true);
+    }
     std::deque<ui::SaveChoice> saveChoices;
     QStringList savePrompts; // the name each 「変更を保存しますか?」 showed
     ui::SaveChoice askSaveChanges(QWidget*, const QString& name) override {
