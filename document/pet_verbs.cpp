@@ -1,9 +1,11 @@
 #include "document/pet_verbs.h"
 
+#include "data/field_map.h"
 #include "document/pet_document.h"
 #include "frames/frame_edit.h"
 #include "frames/frame_layout.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace mokorin {
@@ -70,8 +72,27 @@ void duplicatePet(PetDocument& doc, int from, int to) {
 
 RenumberReport movePet(PetDocument& doc, int from, int to) {
     auto table = std::make_unique<PetTable>(doc.pets());
+    // The step says which pets shifted and how many references followed.
+    int followed = 0;
+    for (int pet = 1; pet <= table->PetCount; ++pet) {
+        for (const PetReference& ref : petReferenceFields()) {
+            const int target = table->paramWord(pet, ref.offset);
+            followed +=
+                target >= 1 && target <= table->PetCount && movedNumber(target, from, to) != target;
+        }
+    }
     RenumberReport report = movePet(*table, from, to);
-    doc.replacePets(*table, to, QStringLiteral("ペットの番号を変更"), from);
+    const int first = std::min(from, to) + (from < to ? 1 : 0);
+    const int last = std::max(from, to) - (from < to ? 0 : 1);
+    const QString shifted =
+        first == last ? QString::number(first) : QStringLiteral("%1〜%2").arg(first).arg(last);
+    doc.replacePets(*table, to,
+                    QStringLiteral("ペットの番号を変更（%1→%2、%3 は 1 つ%4へ、参照 %5 か所）")
+                        .arg(from)
+                        .arg(to)
+                        .arg(shifted, from < to ? QStringLiteral("前") : QStringLiteral("後ろ"))
+                        .arg(followed),
+                    from);
     return report;
 }
 

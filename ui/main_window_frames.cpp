@@ -150,7 +150,10 @@ void Form1::pasteFrame(int slot, bool mirrored) {
                            QStringLiteral("クリップボードが空です。何も貼り付けませんでした。"));
         return;
     }
-    if (const QByteArray own = mime->data(FrameMime); own.size() == FrameBytes) {
+    // Only the formats the clipboard announces are asked for: each question
+    // to a program that does not answer costs the clipboard's timeout.
+    if (const QByteArray own = mime->hasFormat(FrameMime) ? mime->data(FrameMime) : QByteArray();
+        own.size() == FrameBytes) {
         std::copy_n(own.constData(), FrameBytes, reinterpret_cast<char*>(frame.data()));
     } else {
         // Any other picture: the rules of a picture file's import.
@@ -200,7 +203,9 @@ void Form1::pasteAllFrames() {
     }
     const int pet = doc_.currentPet();
     ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
-    if (const QByteArray own = mime->data(PetFramesMime); own.size() == ImageBytes) {
+    if (const QByteArray own =
+            mime->hasFormat(PetFramesMime) ? mime->data(PetFramesMime) : QByteArray();
+        own.size() == ImageBytes) {
         std::copy_n(own.constData(), ImageBytes, reinterpret_cast<char*>(image.data()));
     } else {
         const ClipboardPicture picture = clipboardPicture(*mime);

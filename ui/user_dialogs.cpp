@@ -239,7 +239,21 @@ std::optional<QString> QtUserDialogs::openFile(QWidget* parent, int filterIndex)
     if (!lastFolder_.isEmpty()) {
         dialog.setDirectory(lastFolder_);
     }
-    return run(dialog);
+    // The described filter comes first; one the user chose stays for the run.
+    if (const auto last = lastFilter_.find(filterIndex); last != lastFilter_.end()) {
+        dialog.selectNameFilter(last->second);
+    }
+    std::optional<QString> chosen = run(dialog);
+    if (chosen) {
+        // The dialog names the filter by its label alone; kept whole.
+        const QString label = dialog.selectedNameFilter();
+        for (const QString& filter : dialog.nameFilters()) {
+            if (filter == label || filter.startsWith(label + QLatin1String(" ("))) {
+                lastFilter_[filterIndex] = filter;
+            }
+        }
+    }
+    return chosen;
 }
 
 std::optional<QString> QtUserDialogs::saveFile(QWidget* parent, int filterIndex,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 class QDateTime;
@@ -103,6 +104,8 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> run(QFileDialog& dialog);
 
     QString lastFolder_;
+    // The filter last chosen in each kind of open dialog, for the run.
+    std::map<int, QString> lastFilter_;
     GifChoice lastGif_; // the animation and scale chosen last
 };
 

@@ -85,8 +85,9 @@ TEST(PetVerbs, EachIsOneNamedStepThatUndoes) {
              return t.paramByte(1, Field::Weight) == 22 && t.PetImage[1] == t.PetImage[2];
          }},
         {"move", [](PetDocument& d) { (void)movePet(d, 4, 1); },
-         QStringLiteral("ペットの番号を変更"),
-         // Pet 4 is now pet 1, so pet 3 (now 4) still evolves into it.
+         QStringLiteral("ペットの番号を変更（4→1、1〜3 は 1 つ後ろへ、参照 25 か所）"),
+         // Pet 4 is now pet 1, so pet 3 (now 4) still evolves into it; the
+         // startup table's life stones, which name pets 1 to 3, follow too.
          [](const PetTable& t) { return t.paramWord(4, condField(0, Cond::ShinkaPet)) == 1; }},
     };
     for (const Case& c : cases) {

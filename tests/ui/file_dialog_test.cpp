@@ -127,6 +127,31 @@ TEST(FileDialog, EachDialogOpensInTheFolderLastUsed) {
     EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
 }
 
+TEST(FileDialog, TheFilterChosenForAFrameImportStaysForTheRun) {
+    QTemporaryDir dir;
+    const QString picked = dir.filePath(QStringLiteral("dot.png"));
+    QFile(picked).open(QIODevice::WriteOnly);
+    QtUserDialogs dialogs;
+    QString first;
+    whenDialogOpens(
+        [&](QFileDialog& dialog) {
+            first = dialog.selectedNameFilter();
+            dialog.selectNameFilter(dialog.nameFilters().at(3));
+            dialog.selectFile(picked);
+        },
+        true);
+    ASSERT_EQ(dialogs.openFile(nullptr, FilterPictures), picked);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("画像ﾌｧｲﾙ(*.bmp,*.mmp)")))
+        << "the described default";
+    QString again;
+    whenDialogOpens([&](QFileDialog& dialog) { again = dialog.selectedNameFilter(); });
+    EXPECT_EQ(dialogs.openFile(nullptr, FilterPictures), std::nullopt);
+    EXPECT_TRUE(again.startsWith(QStringLiteral("画像ﾌｧｲﾙ(*.bmp,*.png"))) << again.toStdString();
+    whenDialogOpens([&](QFileDialog& dialog) { again = dialog.selectedNameFilter(); });
+    EXPECT_EQ(dialogs.openFile(nullptr, FilterCharaFiles), std::nullopt);
+    EXPECT_TRUE(again.startsWith(QStringLiteral("キャラファイル"))) << "other dialogs keep theirs";
+}
+
 TEST(FileDialog, GifExportAsksWhichAnimationAndTheScaleThenTheFile) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("sleep.gif"));
