@@ -249,6 +249,9 @@ BENCHMARK(PainterSwitchFrame)->Unit(benchmark::kMicrosecond);
 // dot, with the repaint (goal: at most 1 ms).
 template <typename Painter> void strokeZoomed(benchmark::State& state, Painter* painter) {
     if constexpr (requires { painter->grid()->setZoom(32); }) {
+        // Put back afterwards: a painter left over the main window would make
+        // the later window benchmarks paint less than they should.
+        const QRect before = painter->geometry();
         painter->grid()->setMinimumSize(0, 0);
         painter->grid()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         painter->showMaximized();
@@ -272,6 +275,8 @@ template <typename Painter> void strokeZoomed(benchmark::State& state, Painter* 
         painter->grid()->setZoom(0);
         painter->showNormal();
         painter->grid()->setFixedSize(512, 512);
+        painter->setGeometry(before);
+        QApplication::processEvents();
     } else {
         state.SkipWithError("this painter does not zoom");
     }
