@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -240,13 +239,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.size() == 1 && text[0].isDigit() && key->modifiers() == Qt::NoModifier) {
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (now - typedAt_ > 1000) {
-                typed_.clear();
-            }
-            typedAt_ = now;
-            typed_ += text;
-            const int pet = typed_.toInt();
+            const int pet = typed_.add(text).toInt();
             if (pet >= 1 && pet <= doc_.petCount()) {
                 Combo_Petnum->select(pet - 1);
             }

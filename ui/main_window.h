@@ -8,6 +8,7 @@
 #include "frames/frame_edit.h"
 #include "frames/work_picture.h"
 #include "ui/frame_cell.h"
+#include "ui/toolkit/select_list.h"
 
 #include <QMainWindow>
 
@@ -28,7 +29,6 @@ class RecoveryKeeper;
 namespace mokorin::ui {
 
 class PictureCell;
-class SelectList;
 class SharedEntries;
 class UserDialogs;
 
@@ -207,9 +207,8 @@ class Form1 : public QMainWindow {
     PetDocument& doc_;
     // The pets visited, for 戻る and 進む.
     Navigator navigator_;
-    // Digits typed on the pet number list within a second of each other.
-    QString typed_;
-    qint64 typedAt_ = 0;
+    // Digits typed on the pet number list.
+    TypedDigits typed_;
     UserDialogs& dialogs_;
     WorkPicture Picture1;
     // The pet numbers, " 1" on, and the same from " 0" (no target): the ten

@@ -115,6 +115,29 @@ const std::vector<ParamColumn>& parameterColumns() {
     return columns;
 }
 
+QString captionKey(const QString& text) {
+    QString key = text.normalized(QString::NormalizationForm_KC);
+    key.removeIf([](QChar c) { return c.isSpace(); });
+    return key;
+}
+
+const ParamColumn* columnCaptioned(const QString& name) {
+    static const std::vector<QString> keys = [] {
+        std::vector<QString> k;
+        for (const ParamColumn& c : parameterColumns()) {
+            k.push_back(captionKey(c.caption));
+        }
+        return k;
+    }();
+    const QString key = captionKey(name);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key) {
+            return &parameterColumns()[i];
+        }
+    }
+    return nullptr;
+}
+
 QString fieldCaption(int offset) {
     for (const BlockCaption& b : BlockLists) {
         if (b.offset == offset) {

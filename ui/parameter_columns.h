@@ -38,6 +38,11 @@ struct ParamColumn {
 
 // The columns in the order the table shows them.
 const std::vector<ParamColumn>& parameterColumns();
+// A caption as typed or pasted is matched by this key: the same whatever
+// the width of its characters (ﾗｲﾌｽﾄｰﾝ = ライフストーン) and its blanks.
+QString captionKey(const QString& text);
+// The column whose caption has the key of `name`; nullptr for none.
+const ParamColumn* columnCaptioned(const QString& name);
 // The caption of a field the main window shows as a list (体重, 能力 ...).
 QString fieldCaption(int offset);
 

@@ -6,6 +6,7 @@
 #include "ui/parameter_columns.h"
 #include "ui/parameter_table_model.h"
 #include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/select_list.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,12 +33,6 @@ namespace mokorin::ui {
 
 namespace {
 
-QString folded(const QString& text) {
-    QString t = text.normalized(QString::NormalizationForm_KC);
-    t.remove(QLatin1Char(' '));
-    return t;
-}
-
 // A list of a column's values that picks by typed digits: 5 then 0 within a
 // second picks 50, as the pet number list does.
 class ValuePicker : public QComboBox {
@@ -49,14 +43,12 @@ class ValuePicker : public QComboBox {
     void keyPressEvent(QKeyEvent* event) override {
         const QString text = event->text();
         if (text.size() == 1 && text[0].isDigit() && event->modifiers() == Qt::NoModifier) {
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            typed_ = now - typedAt_ <= 1000 ? typed_ + text : text;
-            typedAt_ = now;
-            const int index = typed_.toInt() - low_;
+            // Entries run from the column's lowest value: a value is its index.
+            const int index = typed_.add(text).toInt() - low_;
             if (index >= 0 && index < count()) {
                 setCurrentIndex(index);
             } else if (const int single = text.toInt() - low_; single >= 0 && single < count()) {
-                typed_ = text; // a new number starts with this digit
+                typed_.restart(text);
                 setCurrentIndex(single);
             }
             return;
@@ -66,8 +58,7 @@ class ValuePicker : public QComboBox {
 
   private:
     int low_;
-    QString typed_;
-    qint64 typedAt_ = 0;
+    TypedDigits typed_;
 };
 
 class ValueDelegate : public QStyledItemDelegate {
@@ -258,7 +249,7 @@ void ParameterTableWindow::setFilterText(const QString& text) {
 }
 
 void ParameterTableWindow::applyFilter() {
-    const ParsedFilter parsed = parseFilter(filter_->text(), parameterColumns());
+    const ParsedFilter parsed = parseFilter(filter_->text());
     // A filter that cannot be read is shown, not applied: the rows stay.
     filterError_->setText(parsed.error);
     filterError_->setVisible(!parsed.error.isEmpty());
@@ -297,10 +288,26 @@ std::vector<int> ParameterTableWindow::selectedPets() const {
     }
     std::vector<int> pets;
     for (const int row : rows) {
-        pets.push_back(
-            ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row()));
+        pets.push_back(petAtRow(row));
     }
     return pets;
+}
+
+int ParameterTableWindow::petAtRow(int row) const {
+    return ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row());
+}
+
+void ParameterTableWindow::setForSelectedPets(const ParamColumn& column,
+                                              const std::vector<int>& pets, int value,
+                                              const QString& what) {
+    editPets(
+        doc_,
+        [&](PetTable& t) {
+            for (const int pet : pets) {
+                setColumnValue(t, pet, column, value);
+            }
+        },
+        what);
 }
 
 void ParameterTableWindow::setSelectedPets() {
@@ -319,15 +326,7 @@ void ParameterTableWindow::setSelectedPets() {
     if (!chosen) {
         return;
     }
-    const int value = range.low + *chosen;
-    editPets(
-        doc_,
-        [&](PetTable& t) {
-            for (const int pet : pets) {
-                setColumnValue(t, pet, *column, value);
-            }
-        },
-        title);
+    setForSelectedPets(*column, pets, range.low + *chosen, title);
 }
 
 void ParameterTableWindow::clearSelectedReferences() {
@@ -336,14 +335,8 @@ void ParameterTableWindow::clearSelectedReferences() {
     if (!column || !column->namesPet() || pets.empty()) {
         return;
     }
-    editPets(
-        doc_,
-        [&](PetTable& t) {
-            for (const int pet : pets) {
-                setColumnValue(t, pet, *column, 0);
-            }
-        },
-        QStringLiteral("選択したペットの%1をなしにする").arg(column->caption));
+    setForSelectedPets(*column, pets, 0,
+                       QStringLiteral("選択したペットの%1をなしにする").arg(column->caption));
 }
 
 QString ParameterTableWindow::selectionText() const {
@@ -375,8 +368,7 @@ QString ParameterTableWindow::selectionText() const {
     }
     table.push_back(std::move(header));
     for (const int row : rows) {
-        const int pet =
-            ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row());
+        const int pet = petAtRow(row);
         std::vector<std::string> cells;
         for (const int column : sourceColumns) {
             if (!chosen.count({row, column})) {
@@ -421,16 +413,13 @@ bool ParameterTableWindow::pasteText(const QString& text) {
     const auto& columns = parameterColumns();
     // A header names every column it heads by its caption (or 番号).
     const auto headed = [&](const std::string& cell) -> int {
-        const QString name = folded(QString::fromStdString(cell));
-        if (name == QStringLiteral("番号")) {
+        const QString name = QString::fromStdString(cell);
+        if (captionKey(name) == QStringLiteral("番号")) {
             return ParameterTableModel::NumberColumn;
         }
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (folded(columns[i].caption) == name) {
-                return ParameterTableModel::FirstParam + static_cast<int>(i);
-            }
-        }
-        return -1;
+        const ParamColumn* column = columnCaptioned(name);
+        return column ? ParameterTableModel::FirstParam + static_cast<int>(column - columns.data())
+                      : -1;
     };
     const bool header = std::all_of(rows.front().begin(), rows.front().end(),
                                     [&](const std::string& c) { return headed(c) >= 0; });
@@ -483,9 +472,7 @@ bool ParameterTableWindow::pasteText(const QString& text) {
         return false;
     }
     const auto petOfViewRow = [&](int row) {
-        return row < proxy_->rowCount()
-                   ? ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row())
-                   : count + 1;
+        return row < proxy_->rowCount() ? petAtRow(row) : count + 1;
     };
 
     if (header) {

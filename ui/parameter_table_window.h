@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,11 @@ class ParameterTableWindow : public QWidget {
     void updateBatchActions();
     // The pets of the selected rows, in the order the table shows them.
     std::vector<int> selectedPets() const;
+    // The pet shown in row `row` of the table as sorted and filtered.
+    int petAtRow(int row) const;
+    // `column` := `value` for every pet of `pets`, as one step.
+    void setForSelectedPets(const ParamColumn& column, const std::vector<int>& pets, int value,
+                            const QString& what);
     const ParamColumn* currentColumn() const;
     void refuse(const QString& text);
 

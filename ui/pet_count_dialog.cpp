@@ -87,42 +87,38 @@ void Form3::onTextChange(const QString& text) {
 }
 
 bool Form3::CheckPetRefs() const {
+    return !firstReferenceAbove();
+}
+
+std::optional<Form3::ReferenceAbove> Form3::firstReferenceAbove() const {
     const PetTable& t = doc_.pets();
     const int count = NewCount;
     for (int pet = 1; pet <= count; ++pet) {
         for (const PetReference& ref : petReferenceFields()) {
             // Unsigned: a field of 32768 or more is a number above any count.
-            if (t.paramWord(pet, ref.offset) > count) {
-                return false;
+            if (const int target = t.paramWord(pet, ref.offset); target > count) {
+                return ReferenceAbove{pet, ref.offset, target};
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 QString Form3::firstReferenceInTheWay() const {
-    const PetTable& t = doc_.pets();
-    const int count = NewCount;
-    for (int pet = 1; pet <= count; ++pet) {
-        for (const PetReference& ref : petReferenceFields()) {
-            const int target = t.paramWord(pet, ref.offset);
-            if (target <= count) {
-                continue;
-            }
-            const FieldSite* site = fieldSiteAt(ref.offset);
-            const QString where =
-                site->group == FieldGroup::Condition
-                    ? QStringLiteral("進化条件 %1").arg(site->index + 1)
-                : site->field->name == "LSUse"
-                    ? QStringLiteral("使用ライフストーン %1").arg(site->index + 1)
-                    : QStringLiteral("ライフストーンの進化 %1").arg(site->index + 1);
-            return QStringLiteral("（ペット %1 の%2 がペット %3 を指しています）")
-                .arg(pet)
-                .arg(where)
-                .arg(target);
-        }
+    const std::optional<ReferenceAbove> found = firstReferenceAbove();
+    if (!found) {
+        return {};
     }
-    return {};
+    const FieldSite* site = fieldSiteAt(found->offset);
+    const QString where = site->group == FieldGroup::Condition
+                              ? QStringLiteral("進化条件 %1").arg(site->index + 1)
+                          : site->field->name == "LSUse"
+                              ? QStringLiteral("使用ライフストーン %1").arg(site->index + 1)
+                              : QStringLiteral("ライフストーンの進化 %1").arg(site->index + 1);
+    return QStringLiteral("（ペット %1 の%2 がペット %3 を指しています）")
+        .arg(found->pet)
+        .arg(where)
+        .arg(found->target);
 }
 
 void Form3::onChange() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -37,6 +38,13 @@ class Form3 : public SecondaryWindow {
 
     // True when no pet 1..NewCount refers to a pet above NewCount.
     bool CheckPetRefs() const;
+    // The first reference of pets 1..NewCount to a pet above NewCount.
+    struct ReferenceAbove {
+        int pet;
+        int offset;
+        int target;
+    };
+    std::optional<ReferenceAbove> firstReferenceAbove() const;
     // 「（ペット 7 の進化条件 1 がペット 12 を指しています）」 for the first
     // reference above the new count.
     QString firstReferenceInTheWay() const;

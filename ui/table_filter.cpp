@@ -21,11 +21,6 @@ QString folded(const QString& text) {
     return t;
 }
 
-QString withoutBlanks(QString text) {
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
 struct OpText {
     const char* text;
     CompareOp op;
@@ -79,7 +74,7 @@ bool TableFilter::accepts(const PetTable& table, int pet) const {
     });
 }
 
-ParsedFilter parseFilter(const QString& text, const std::vector<ParamColumn>& columns) {
+ParsedFilter parseFilter(const QString& text) {
     ParsedFilter parsed;
     const QStringList tokens =
         folded(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -110,11 +105,8 @@ ParsedFilter parseFilter(const QString& text, const std::vector<ParamColumn>& co
             continue;
         }
         pending.clear();
-        const QString name = withoutBlanks(part.left(at));
-        const auto column = std::find_if(columns.begin(), columns.end(), [&](const ParamColumn& c) {
-            return withoutBlanks(folded(c.caption)) == name;
-        });
-        if (column == columns.end()) {
+        const ParamColumn* column = columnCaptioned(part.left(at));
+        if (!column) {
             parsed.error =
                 QStringLiteral("「%1」という列はありません。").arg(part.left(at).trimmed());
             return parsed;
@@ -125,7 +117,7 @@ ParsedFilter parseFilter(const QString& text, const std::vector<ParamColumn>& co
                 QStringLiteral("「%1」の値「%2」が読めません。").arg(column->caption, valueText);
             return parsed;
         }
-        parsed.filter.terms.push_back({&*column, found->op, *value});
+        parsed.filter.terms.push_back({column, found->op, *value});
     }
     if (!pending.isEmpty()) {
         parsed.error =

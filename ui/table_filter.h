@@ -35,6 +35,6 @@ struct ParsedFilter {
     QString error; // empty when the whole text was understood
 };
 
-ParsedFilter parseFilter(const QString& text, const std::vector<ParamColumn>& columns);
+ParsedFilter parseFilter(const QString& text);
 
 } // namespace mokorin::ui

@@ -8,7 +8,6 @@
 
 #include <QDir>
 
-#include <random>
 #include <set>
 
 using namespace mokorin;
@@ -22,17 +21,7 @@ class MkcTables : public MkcTool {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        table = makeStartupTable();
-        table->PetCount = MaxPet;
-        std::mt19937 rng(4180);
-        for (int p = 1; p <= MaxPet; ++p) {
-            for (int i = 2; i < ParamBytes; ++i) {
-                table->setParamByte(p, i, static_cast<std::uint8_t>(rng()));
-            }
-            for (int i = 0; i < ImageBytes; ++i) {
-                table->setImageByte(p, i, static_cast<std::uint8_t>(rng()));
-            }
-        }
+        table = randomTable(4180);
         table->setParamByte(1, Field::Weight, 20);
         table->setParamByte(1, Field::GetupHour, 7);
         table->setParamWord(1, condField(0, Cond::ShinkaPet), 0);

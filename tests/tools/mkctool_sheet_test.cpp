@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QImage>
 
-#include <random>
-
 using namespace mokorin;
 using namespace mokorin::test;
 
@@ -34,16 +32,8 @@ class MkcSheets : public MkcTool {
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        table = makeStartupTable();
-        table->PetCount = MaxPet;
-        std::mt19937 rng(500);
+        table = randomTable(500);
         for (int p = 1; p <= MaxPet; ++p) {
-            for (int i = 2; i < ParamBytes; ++i) {
-                table->setParamByte(p, i, static_cast<std::uint8_t>(rng()));
-            }
-            for (int i = 0; i < ImageBytes; ++i) {
-                table->setImageByte(p, i, static_cast<std::uint8_t>(rng()));
-            }
             if (p % 7 == 0 || p == 250) {
                 for (int i = 0; i < FrameHeaderBytes; ++i) {
                     table->setImageByte(p, frameOffset(p == 250 ? 5 : p % FrameCount) + i, 0);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace mokorin::test {
@@ -45,6 +47,23 @@ inline QByteArray encode(PetTable& t) {
     const std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
+}
+
+// MaxPet pets with every byte random (past the record length), drawn from
+// `seed`: most values outside their lists, most frames full of dots.
+inline std::unique_ptr<PetTable> randomTable(unsigned seed) {
+    auto table = makeStartupTable();
+    table->PetCount = MaxPet;
+    std::mt19937 rng(seed);
+    for (int p = 1; p <= MaxPet; ++p) {
+        for (int i = 2; i < ParamBytes; ++i) {
+            table->setParamByte(p, i, static_cast<std::uint8_t>(rng()));
+        }
+        for (int i = 0; i < ImageBytes; ++i) {
+            table->setImageByte(p, i, static_cast<std::uint8_t>(rng()));
+        }
+    }
+    return table;
 }
 
 class MkcTool : public ::testing::Test {

@@ -120,10 +120,15 @@ void SelectList::onCurrentIndexChanged(int index) {
     emit selectionChanged(index);
 }
 
-int SelectList::typedEntry(const QString& text) {
+QString TypedDigits::add(const QString& digit) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QString joined = now - typedAt_ <= 1000 ? typed_ + text : text;
-    typedAt_ = now;
+    typed_ = now - at_ <= 1000 ? typed_ + digit : digit;
+    at_ = now;
+    return typed_;
+}
+
+int SelectList::typedEntry(const QString& text) {
+    const QString joined = typed_.add(text);
     const auto find = [this](const QString& number) {
         for (int i = 0; i < count(); ++i) {
             if (itemText(i).trimmed() == number) {
@@ -134,10 +139,9 @@ int SelectList::typedEntry(const QString& text) {
     };
     // A digit that makes no entry with those before it starts a new number.
     int found = find(joined);
-    typed_ = joined;
     if (found < 0 && joined != text) {
         found = find(text);
-        typed_ = text;
+        typed_.restart(text);
     }
     return found;
 }

@@ -22,6 +22,21 @@ class SharedEntries : public QStringListModel {
     void setEntries(const QStringList& entries) { setStringList(entries); }
 };
 
+// Digits typed within a second of each other, read as one number ("5", "0":
+// 50), for lists that pick an entry by its number.
+class TypedDigits {
+  public:
+    // The digits so far with `digit` added, or `digit` alone after a pause.
+    QString add(const QString& digit);
+    // Starts again from `digit`: the digits before it begin no entry with it.
+    void restart(const QString& digit) { typed_ = digit; }
+    void clear() { typed_.clear(); }
+
+  private:
+    QString typed_;
+    qint64 at_ = 0;
+};
+
 class SelectList : public QComboBox {
     Q_OBJECT
   public:
@@ -73,8 +88,7 @@ class SelectList : public QComboBox {
     bool quiet_ = false;
     bool quietBeforeReset_ = false;
     bool typeAhead_ = false;
-    QString typed_;
-    qint64 typedAt_ = 0;
+    TypedDigits typed_;
 };
 
 } // namespace mokorin::ui
