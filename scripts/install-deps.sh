@@ -11,7 +11,7 @@ run_packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
   qt6-svg-dev
-  libgif-dev libgif7 libpng-dev
+  libgif-dev libgif7 libpng-dev libx11-dev libxcb1-dev
   graphviz
   fonts-ipafont-gothic
 )
@@ -19,7 +19,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format cmake-format
   desktop-file-utils appstream shared-mime-info xdg-utils
-  xvfb libx11-dev python3
+  xvfb python3
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
@@ -31,12 +31,13 @@ esac
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   cat <<MSG
 This script installs with apt-get (Debian, Ubuntu). On another system install:
-  a C++20 compiler, CMake >= 3.25, Ninja, Qt 6 (Core, Gui, Widgets, Test) >= 6.4
-  with its Japanese translations and Qt SVG, giflib 5 and libpng 1.6 (their headers too), a
-  Japanese Gothic font (IPAPGothic),
+  a C++20 compiler, CMake >= 3.25, Ninja, Qt 6 (Core, Gui, Widgets, Concurrent,
+  Test) >= 6.4 with its Japanese translations and Qt SVG, giflib 5, libpng 1.6,
+  Xlib and xcb (their headers too), a Japanese Gothic font (IPAPGothic),
   Graphviz (its dot program, which lays out the evolution graph),
-  GoogleTest/GoogleMock, Google Benchmark, Xvfb, Xlib's headers and Python 3 (the
-  start-up benchmark), and clang with libFuzzer (optional).
+  GoogleTest/GoogleMock, Google Benchmark, Xvfb (the clipboard tests and the
+  start-up benchmark), Python 3 (the start-up benchmark), and clang with
+  libFuzzer (optional).
 Debian package names: ${packages[*]}
 MSG
   exit 1

@@ -4,6 +4,8 @@
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
 #include "io/text_view.h"
+#include "ui/clipboard_picture.h"
+#include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
@@ -18,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -741,10 +744,26 @@ void FramePainter::clearSelection() {
 }
 
 void FramePainter::paste() {
-    const QImage picture = QGuiApplication::clipboard()->image();
-    if (picture.isNull()) {
-        return;
-    }
+    readClipboard(
+        this, {QStringLiteral("image/png"), QStringLiteral("image/*")},
+        [this](const QMimeData* mime, const QString& whyNot) {
+            if (!mime) {
+                if (!whyNot.isEmpty()) {
+                    dialogs_.showError(this, whyNot + QStringLiteral("何も貼り付けませんでした。"));
+                }
+                return;
+            }
+            const ClipboardPicture picture = clipboardPicture(*mime);
+            if (picture.image.isNull()) {
+                dialogs_.showError(this,
+                                   picture.whyNot + QStringLiteral("何も貼り付けませんでした。"));
+                return;
+            }
+            pastePicture(picture.image);
+        });
+}
+
+void FramePainter::pastePicture(const QImage& picture) {
     // A dot wherever the picture is dark; no more than the frame holds.
     const QSize size = picture.size().boundedTo(QSize(FrameSide, FrameSide));
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);

@@ -128,6 +128,7 @@ class FramePainter : public SecondaryWindow {
     // The selection (or the whole frame) to the clipboard; cut clears it.
     void copySelection();
     void cutSelection();
+    // Reads the clipboard first, which may end later.
     void paste();
     void clearSelection();
     // One step of the live preview's animation.
@@ -142,6 +143,7 @@ class FramePainter : public SecondaryWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void pastePicture(const QImage& picture);
     void record(const FrameData& before);
     void wholeFrame(void (*action)(FrameData&));
     void drawingChanged();

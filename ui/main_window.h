@@ -102,6 +102,7 @@ class Form1 : public QMainWindow {
     void importPictureFile(int slot, const QString& path);
     void exportFrame(int slot);
     void copyFrame(int slot);
+    // The pastes read the clipboard first, which may end later.
     void pasteFrame(int slot, bool mirrored);
     void clearFrameAt(int slot);
     void copyAllFrames();
@@ -130,6 +131,12 @@ class Form1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet, int slot,
+                        bool mirrored);
+    void pasteAllFramesFrom(const QMimeData* mime, const QString& whyNot, int pet);
+    // The context of a clipboard read; gone with the pets it was for.
+    QObject* pasteRequest();
+
     struct FixedList {
         SelectList* list;
         int field;

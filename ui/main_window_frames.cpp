@@ -13,8 +13,10 @@
 #include "frames/picture_loader.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
+#include "ui/clipboard_picture.h"
 #include "ui/frame_cell.h"
 #include "ui/frame_painter.h"
+#include "ui/toolkit/clipboard_reader.h"
 #include "ui/user_dialogs.h"
 
 #include <QBuffer>
@@ -104,54 +106,27 @@ void Form1::copyFrame(int slot) {
     QGuiApplication::clipboard()->setMimeData(frameMime(slot));
 }
 
-namespace {
-
-struct ClipboardPicture {
-    QImage image;
-    QString whyNot; // a sentence when there is no usable picture
-};
-
-// The picture on the clipboard, read by the rules of a picture file's import
-// (the same size limits, a damaged picture refused), asking only for the
-// formats the clipboard announces.
-ClipboardPicture clipboardPicture(const QMimeData& mime) {
-    QString damaged;
-    for (const QString& format : mime.formats()) {
-        if (!format.startsWith(QLatin1String("image/"))) {
-            continue;
-        }
-        Result<QImage> read = decodePicture(mime.data(format));
-        if (read) {
-            return {*read, {}};
-        }
-        if (damaged.isEmpty()) {
-            damaged = errorText(read.error());
-        }
-    }
-    if (!damaged.isEmpty()) {
-        return {{}, QStringLiteral("クリップボードの画像が読めません（%1）。").arg(damaged)};
-    }
-    if (mime.hasImage()) { // a picture this process put there, already decoded
-        const QImage image = qvariant_cast<QImage>(mime.imageData());
-        if (!image.isNull()) {
-            return {image, {}};
-        }
-    }
-    return {{}, QStringLiteral("クリップボードに貼り付けられる画像がありません。")};
+// Only the formats the clipboard offers are asked for, all within about a
+// second: another program that owns the clipboard may never answer.
+void Form1::pasteFrame(int slot, bool mirrored) {
+    QObject* request = pasteRequest();
+    readClipboard(request, {FrameMime, QStringLiteral("image/png"), QStringLiteral("image/*")},
+                  [this, request, slot, mirrored, pet = doc_.currentPet()](const QMimeData* mime,
+                                                                           const QString& whyNot) {
+                      request->deleteLater();
+                      pasteFrameFrom(mime, whyNot, pet, slot, mirrored);
+                  });
 }
 
-} // namespace
-
-void Form1::pasteFrame(int slot, bool mirrored) {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    FrameData frame;
+void Form1::pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet, int slot,
+                           bool mirrored) {
     if (!mime) {
-        dialogs_.showError(this,
-                           QStringLiteral("クリップボードが空です。何も貼り付けませんでした。"));
+        dialogs_.showError(
+            this, (whyNot.isEmpty() ? QStringLiteral("クリップボードが空です。") : whyNot) +
+                      QStringLiteral("何も貼り付けませんでした。"));
         return;
     }
-    // Only the formats the clipboard announces are asked for: each question
-    // to a program that does not answer costs the clipboard's timeout.
+    FrameData frame;
     if (const QByteArray own = mime->hasFormat(FrameMime) ? mime->data(FrameMime) : QByteArray();
         own.size() == FrameBytes) {
         std::copy_n(own.constData(), FrameBytes, reinterpret_cast<char*>(frame.data()));
@@ -168,11 +143,20 @@ void Form1::pasteFrame(int slot, bool mirrored) {
             return;
         }
         Picture1.setPicture(picture.image);
-        ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(doc_.currentPet())];
+        ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
         StoreFrame(Picture1, image, slot);
         frame = frameOf(image, slot);
     }
-    mokorin::pasteFrame(doc_, doc_.currentPet(), slot, frame, mirrored);
+    mokorin::pasteFrame(doc_, pet, slot, frame, mirrored);
+}
+
+QObject* Form1::pasteRequest() {
+    // A read still running when another file's pets replace these is
+    // dropped with its request.
+    auto* request = new QObject(this);
+    connect(&doc_, &PetDocument::tableReplaced, request, &QObject::deleteLater);
+    connect(&doc_, &PetDocument::countChanged, request, &QObject::deleteLater);
+    return request;
 }
 
 void Form1::clearFrameAt(int slot) {
@@ -197,11 +181,22 @@ void Form1::copyAllFrames() {
 }
 
 void Form1::pasteAllFrames() {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QObject* request = pasteRequest();
+    readClipboard(
+        request, {PetFramesMime, QStringLiteral("image/png"), QStringLiteral("image/*")},
+        [this, request, pet = doc_.currentPet()](const QMimeData* mime, const QString& whyNot) {
+            request->deleteLater();
+            pasteAllFramesFrom(mime, whyNot, pet);
+        });
+}
+
+void Form1::pasteAllFramesFrom(const QMimeData* mime, const QString& whyNot, int pet) {
     if (!mime) {
+        if (!whyNot.isEmpty()) {
+            dialogs_.showError(this, whyNot + QStringLiteral("何も貼り付けませんでした。"));
+        }
         return;
     }
-    const int pet = doc_.currentPet();
     ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
     if (const QByteArray own =
             mime->hasFormat(PetFramesMime) ? mime->data(PetFramesMime) : QByteArray();

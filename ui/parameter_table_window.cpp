@@ -5,6 +5,7 @@
 #include "document/pet_verbs.h"
 #include "ui/parameter_columns.h"
 #include "ui/parameter_table_model.h"
+#include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/select_list.h"
 #include "ui/toolkit/window_rules.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -391,7 +393,14 @@ void ParameterTableWindow::copySelection() {
 }
 
 void ParameterTableWindow::pasteClipboard() {
-    (void)pasteText(QGuiApplication::clipboard()->text());
+    readClipboard(this, {QStringLiteral("text/plain")},
+                  [this](const QMimeData* mime, const QString& whyNot) {
+                      if (!whyNot.isEmpty()) {
+                          refuse(whyNot);
+                      } else {
+                          (void)pasteText(mime ? mime->text() : QString());
+                      }
+                  });
 }
 
 void ParameterTableWindow::refuse(const QString& text) {

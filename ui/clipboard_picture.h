@@ -1,0 +1,21 @@
+#pragma once
+// A picture pasted from the clipboard, taken by the rules of a picture
+// file's import.
+
+#include <QImage>
+#include <QString>
+
+class QMimeData;
+
+namespace mokorin::ui {
+
+struct ClipboardPicture {
+    QImage image;
+    QString whyNot; // a sentence when there is no usable picture
+};
+
+// The picture in `mime`: the first picture format it holds that decodes,
+// within the import's size limits; a damaged picture is refused.
+ClipboardPicture clipboardPicture(const QMimeData& mime);
+
+} // namespace mokorin::ui

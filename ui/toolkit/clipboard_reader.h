@@ -1,0 +1,30 @@
+#pragma once
+// How a paste reads the clipboard without ever holding the editor: another
+// program that owns the clipboard and never answers costs about a second,
+// and the editor answers input meanwhile.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QMimeData;
+class QObject;
+
+namespace mokorin::ui {
+
+// The clipboard's contents, or null: `whyNot` then says why nothing could be
+// read, or is empty when the clipboard is simply empty.
+using ClipboardReady = std::function<void(const QMimeData* mime, const QString& whyNot)>;
+
+// Reads the clipboard in the first of `formats` its owner offers ("image/*"
+// for any picture, "text/plain" for text) and hands it to `ready`. At once
+// when this program holds the clipboard or no X11 owner is to be asked;
+// otherwise from a worker that gives up after about a second, with a busy
+// cursor meanwhile. Nothing is handed once `context` is gone.
+void readClipboard(QObject* context, const QStringList& formats, ClipboardReady ready);
+
+// How long an owner may take to answer a whole read.
+inline constexpr int ClipboardWaitMs = 1000;
+
+} // namespace mokorin::ui
