@@ -8,6 +8,7 @@
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,7 +105,7 @@ std::optional<Form3::ReferenceAbove> Form3::firstReferenceAbove() const {
     return std::nullopt;
 }
 
-QString Form3::firstReferenceInTheWay() const {
+QStringList Form3::firstReferenceInTheWay() const {
     const std::optional<ReferenceAbove> found = firstReferenceAbove();
     if (!found) {
         return {};
@@ -115,10 +116,8 @@ QString Form3::firstReferenceInTheWay() const {
                           : site->field->name == "LSUse"
                               ? QStringLiteral("使用ライフストーン %1").arg(site->index + 1)
                               : QStringLiteral("ライフストーンの進化 %1").arg(site->index + 1);
-    return QStringLiteral("（ペット %1 の%2 がペット %3 を指しています）")
-        .arg(found->pet)
-        .arg(where)
-        .arg(found->target);
+    return {QStringLiteral("（ペット %1 の%2 が").arg(found->pet).arg(where),
+            QStringLiteral("ペット %1 を指しています）").arg(found->target)};
 }
 
 void Form3::onChange() {
@@ -145,15 +144,25 @@ void Form3::enableAndFocusText() {
 }
 
 // "OK" and the close box alike give the count dialog back.
-Form5::Form5(Form3& owner, const QString& inTheWay)
+Form5::Form5(Form3& owner, const QStringList& inTheWay)
     : SecondaryWindow(owner, [&owner] { owner.enableAndFocusText(); }) {
     setObjectName(QStringLiteral("Form5"));
-    // The pet in the way goes on a line of its own below the described
-    // controls, which keep their places.
+    // The pet in the way goes below the described controls, which keep their
+    // places; the window grows downwards by the lines it takes.
     setUpWindow(this, QStringLiteral("総数指定ｴﾗｰ"), 4110, inTheWay.isEmpty() ? 1095 : 1455);
     if (!inTheWay.isEmpty()) {
-        Label2 = makeLabel(this, inTheWay, 128, 1080, 3855, 255);
+        Label2 = makeLabel(this, {}, 128, 1080, 3855, 255);
         Label2->setObjectName(QStringLiteral("Label2"));
+        const QString oneLine = inTheWay.join(QString());
+        const QFontMetrics metrics(Label2->font());
+        if (metrics.horizontalAdvance(oneLine) <= Label2->width()) {
+            Label2->setText(oneLine);
+        } else {
+            Label2->setText(inTheWay.join(u'\n'));
+            const int added = metrics.lineSpacing() * static_cast<int>(inTheWay.size() - 1);
+            Label2->resize(Label2->width(), Label2->height() + added);
+            resize(width(), height() + added);
+        }
     }
 
     Label1 = makeLabel(this, PetCountRefusal, 128, 75, 3855, 495);

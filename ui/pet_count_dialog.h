@@ -4,6 +4,7 @@
 #include "ui/toolkit/secondary_window.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -45,9 +46,9 @@ class Form3 : public SecondaryWindow {
         int target;
     };
     std::optional<ReferenceAbove> firstReferenceAbove() const;
-    // 「（ペット 7 の進化条件 1 がペット 12 を指しています）」 for the first
-    // reference above the new count.
-    QString firstReferenceInTheWay() const;
+    // 「（ペット 7 の進化条件 1 が」 「ペット 12 を指しています）」: the two
+    // phrases that name the first reference above the new count.
+    QStringList firstReferenceInTheWay() const;
 
     // What the error window does when it closes: this window takes input
     // again with the focus in the box.
@@ -72,8 +73,9 @@ class Form5 : public SecondaryWindow {
     Q_OBJECT
   public:
     // `inTheWay` names the first pet whose reference stands in the way, on
-    // a second line; empty for none.
-    Form5(Form3& owner, const QString& inTheWay = {});
+    // a line of its own, or a line for each phrase when one is too narrow;
+    // empty for none.
+    Form5(Form3& owner, const QStringList& inTheWay = {});
     // Centres and shows the window.
     void load();
 

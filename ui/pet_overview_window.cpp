@@ -373,6 +373,7 @@ PetOverviewWindow::PetOverviewWindow(PetDocument& doc, QWidget& main)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
+    tiles_->setFocus(); // the arrows walk the tiles as soon as it opens
 
     animation_ = new QTimer(this);
     animation_->setInterval(1000);

@@ -105,7 +105,7 @@ TEST_F(KeyboardTest, TheOverviewsTilesAreWalkedWithArrowsAndEnterGoesThere) {
     EXPECT_LE((overviewCentre - mainCentre).manhattanLength(), 4) << "opens over the main window";
     QApplication::setActiveWindow(overview);
     ui::PetTiles* tiles = overview->tiles();
-    tiles->setFocus();
+    EXPECT_EQ(overview->focusWidget(), tiles) << "the arrows walk the tiles from the start";
     const int columns = tiles->tileRect(2).left() > tiles->tileRect(1).left()
                             ? std::max(1, tiles->width() / tiles->tileRect(1).width())
                             : 1;

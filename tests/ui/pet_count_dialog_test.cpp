@@ -166,11 +166,19 @@ TEST_F(PetCountTest, ARefusalShowsTheErrorWindowAndKeepsTheCount) {
         EXPECT_EQ(error->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
                   QStringLiteral(
                       "削除対象のペットが進化に関わっているので、指定の総数に変更できません。"));
+        const QLabel* inTheWay = error->findChild<QLabel*>(QStringLiteral("Label2"));
         EXPECT_EQ(
-            error->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+            QString(inTheWay->text()).remove(u'\n'),
             QStringLiteral("（ペット 3 のライフストーンの進化 2 がペット 8 を指しています）"));
-        EXPECT_GE(error->findChild<QLabel*>(QStringLiteral("Label2"))->geometry().top(),
+        EXPECT_GE(inTheWay->geometry().top(),
                   error->findChild<QWidget*>(QStringLiteral("Command1"))->geometry().bottom());
+        const QStringList lines = inTheWay->text().split(u'\n');
+        for (const QString& line : lines) {
+            EXPECT_LE(inTheWay->fontMetrics().horizontalAdvance(line), inTheWay->width())
+                << "cut off: " << line.toStdString();
+        }
+        EXPECT_LE(inTheWay->fontMetrics().lineSpacing() * lines.size(), inTheWay->height());
+        EXPECT_LE(inTheWay->geometry().bottom(), error->height());
         EXPECT_EQ(text(dialog)->text(), QStringLiteral("10"));
         EXPECT_EQ(dialog->newCount(), 10);
         EXPECT_EQ(pets().PetCount, 10);
