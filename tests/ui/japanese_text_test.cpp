@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -35,6 +36,7 @@ TEST(JapaneseText, FileDialogSpeaksJapanese) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(826, '\0'));
     }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     QFileDialog dialog;
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     configureFileDialog(dialog, FilterCharaFiles);
@@ -65,20 +67,22 @@ TEST(JapaneseText, FileDialogSpeaksJapanese) {
         EXPECT_EQ(w.text, w.expected) << w.what;
     }
 
-    const auto row = [&] {
+    const auto row = [&](QStringView name) {
         const QModelIndex root = view->rootIndex();
         for (int r = 0; r < view->model()->rowCount(root); ++r) {
-            if (view->model()->index(r, 0, root).data().toString() == u"pets.MKC") {
+            if (view->model()->index(r, 0, root).data().toString() == name) {
                 return r;
             }
         }
         return -1;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row() >= 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(u"pets.MKC") >= 0 && row(u"sub") >= 0; }, 5000));
     const QModelIndex root = view->rootIndex();
-    const QString size = view->model()->index(row(), 1, root).data().toString();
-    const QString date = view->model()->index(row(), 3, root).data().toString();
+    const QString size = view->model()->index(row(u"pets.MKC"), 1, root).data().toString();
+    const QString date = view->model()->index(row(u"pets.MKC"), 3, root).data().toString();
     EXPECT_EQ(size, QStringLiteral("826 バイト"));
+    EXPECT_EQ(view->model()->index(row(u"sub"), 2, root).data().toString(),
+              QStringLiteral("フォルダ"));
     EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
         << date.toStdString();
     // The columns hold their texts whole, with room for the cell's margins.
