@@ -1,6 +1,7 @@
 #include "ui/application_setup.h"
 
 #include "ui/japanese_translation.h"
+#include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/toolkit_style.h"
 
@@ -12,6 +13,7 @@ void prepareApplication(QApplication& app) {
     (void)installJapaneseTranslation(app);
     installToolkitStyle();
     QApplication::setFont(withJapaneseFallbacks(QApplication::font()));
+    boundTextFieldPastes(app);
 }
 
 } // namespace mokorin::ui

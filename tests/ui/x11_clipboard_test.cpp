@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
@@ -348,6 +349,29 @@ TEST_F(X11ClipboardTest, TextFromAnotherProgramPastesIntoTheParameterTable) {
         QTest::qWaitFor([&] { return doc->pets().paramByte(2, Field::Weight) == 77; }, 5000));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'|').toStdString();
     delete table;
+}
+
+TEST_F(X11ClipboardTest, CtrlVInATextFieldWaitsOnNoOwner) {
+    QLineEdit field;
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    QApplication::setActiveWindow(&field);
+    {
+        const ClipboardOwner silent({{"UTF8_STRING", "12"}}, false);
+        waitForOtherOwner();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_LT(clock.elapsed(), 500) << "Qt's own paste would wait 5 s per question";
+        QTest::qWait(1500);
+        EXPECT_EQ(field.text(), QString());
+        EXPECT_EQ(silent.questions(), 1);
+    }
+    const ClipboardOwner answering({{"UTF8_STRING", "ペット 12"}}, true);
+    waitForOtherOwner();
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field.text() == u"ペット 12"; }, 5000))
+        << field.text().toStdString();
 }
 
 } // namespace mokorin::test

@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -68,7 +70,34 @@ std::string foreignX11Owner() {
     return x11 ? x11DisplayName(x11->display()) : std::string();
 }
 
+class TextFieldPastes : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            return false;
+        }
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field || field->isReadOnly() || foreignX11Owner().empty()) {
+            return false; // Qt's own paste, which does not wait here
+        }
+        readClipboard(field, {QStringLiteral("text/plain")},
+                      [field](const QMimeData* mime, const QString&) {
+                          if (mime && mime->hasText()) {
+                              field->insert(mime->text());
+                          }
+                      });
+        return true;
+    }
+};
+
 } // namespace
+
+void boundTextFieldPastes(QCoreApplication& app) {
+    app.installEventFilter(new TextFieldPastes(&app));
+}
 
 void readClipboard(QObject* context, const QStringList& formats, ClipboardReady ready) {
     const std::string display = foreignX11Owner();

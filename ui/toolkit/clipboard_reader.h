@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCoreApplication;
 class QMimeData;
 class QObject;
 
@@ -23,6 +24,11 @@ using ClipboardReady = std::function<void(const QMimeData* mime, const QString& 
 // otherwise from a worker that gives up after about a second, with a busy
 // cursor meanwhile. Nothing is handed once `context` is gone.
 void readClipboard(QObject* context, const QStringList& formats, ClipboardReady ready);
+
+// Ctrl+V (and the platform's other paste keys) in every text field reads
+// the clipboard the same way, so that a field never waits on another
+// program either; the text arrives when the read ends.
+void boundTextFieldPastes(QCoreApplication& app);
 
 // How long an owner may take to answer a whole read.
 inline constexpr int ClipboardWaitMs = 1000;
