@@ -33,4 +33,8 @@ ClipboardPicture clipboardPicture(const QMimeData& mime) {
     return {{}, QStringLiteral("クリップボードに貼り付けられる画像がありません。")};
 }
 
+QString nothingPasted(const QString& why) {
+    return why + QStringLiteral("何も貼り付けませんでした。");
+}
+
 } // namespace mokorin::ui

@@ -744,23 +744,21 @@ void FramePainter::clearSelection() {
 }
 
 void FramePainter::paste() {
-    readClipboard(
-        this, {QStringLiteral("image/png"), QStringLiteral("image/*")},
-        [this](const QMimeData* mime, const QString& whyNot) {
-            if (!mime) {
-                if (!whyNot.isEmpty()) {
-                    dialogs_.showError(this, whyNot + QStringLiteral("何も貼り付けませんでした。"));
-                }
-                return;
-            }
-            const ClipboardPicture picture = clipboardPicture(*mime);
-            if (picture.image.isNull()) {
-                dialogs_.showError(this,
-                                   picture.whyNot + QStringLiteral("何も貼り付けませんでした。"));
-                return;
-            }
-            pastePicture(picture.image);
-        });
+    readClipboard(this, {QStringLiteral("image/png"), QStringLiteral("image/*")},
+                  [this](const QMimeData* mime, const QString& whyNot) {
+                      if (!mime) {
+                          if (!whyNot.isEmpty()) {
+                              dialogs_.showError(this, nothingPasted(whyNot));
+                          }
+                          return;
+                      }
+                      const ClipboardPicture picture = clipboardPicture(*mime);
+                      if (picture.image.isNull()) {
+                          dialogs_.showError(this, nothingPasted(picture.whyNot));
+                          return;
+                      }
+                      pastePicture(picture.image);
+                  });
 }
 
 void FramePainter::pastePicture(const QImage& picture) {

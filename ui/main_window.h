@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -134,13 +135,14 @@ class Form1 : public QMainWindow {
     void pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet, int slot,
                         bool mirrored);
     void pasteAllFramesFrom(const QMimeData* mime, const QString& whyNot, int pet);
-    // The context of a clipboard read; gone with the pets it was for.
-    QObject* pasteRequest();
+    // Reads the clipboard for a paste into the current pet, which `paste`
+    // is given with what was read.
+    void readClipboardForPet(const QStringList& formats,
+                             std::function<void(const QMimeData*, const QString&, int pet)> paste);
 
     struct FixedList {
         SelectList* list;
-        int field;
-        QString what; // names the step in the undo menu
+        int field; // its caption names the step in the undo menu
     };
 
     void buildControls();

@@ -103,19 +103,19 @@ void Form1::buildControls() {
     }
 
     fixedLists_ = {
-        {Combo_Weight, Field::Weight, fieldCaption(Field::Weight)},
-        {Combo_GetupHour, Field::GetupHour, fieldCaption(Field::GetupHour)},
-        {Combo_GetupMin, Field::GetupMin, fieldCaption(Field::GetupMin)},
-        {Combo_SleepHour, Field::SleepHour, fieldCaption(Field::SleepHour)},
-        {Combo_SleepMin, Field::SleepMin, fieldCaption(Field::SleepMin)},
-        {Combo_GetRitsu, Field::GetRitsu, fieldCaption(Field::GetRitsu)},
-        {Combo_ShinkaYears, Field::ShinkaYears, fieldCaption(Field::ShinkaYears)},
-        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1, fieldCaption(Field::ShinkaRitsu1)},
-        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2, fieldCaption(Field::ShinkaRitsu2)},
-        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3, fieldCaption(Field::ShinkaRitsu3)},
-        {Combo_Jumyo, Field::Jumyo, fieldCaption(Field::Jumyo)},
-        {Combo_GetChance, Field::GetChance, fieldCaption(Field::GetChance)},
-        {Combo_Nouryoku, Field::Nouryoku, fieldCaption(Field::Nouryoku)},
+        {Combo_Weight, Field::Weight},
+        {Combo_GetupHour, Field::GetupHour},
+        {Combo_GetupMin, Field::GetupMin},
+        {Combo_SleepHour, Field::SleepHour},
+        {Combo_SleepMin, Field::SleepMin},
+        {Combo_GetRitsu, Field::GetRitsu},
+        {Combo_ShinkaYears, Field::ShinkaYears},
+        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1},
+        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2},
+        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3},
+        {Combo_Jumyo, Field::Jumyo},
+        {Combo_GetChance, Field::GetChance},
+        {Combo_Nouryoku, Field::Nouryoku},
     };
 
     connectControls();
@@ -331,7 +331,7 @@ void Form1::onPetNumber(int index) {
 void Form1::onFixedList(const FixedList& list, int index) {
     if (index >= 0) {
         doc_.setParamByte(doc_.currentPet(), list.field, static_cast<std::uint8_t>(index),
-                          list.what);
+                          fieldCaption(list.field));
     }
 }
 

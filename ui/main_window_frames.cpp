@@ -106,24 +106,20 @@ void Form1::copyFrame(int slot) {
     QGuiApplication::clipboard()->setMimeData(frameMime(slot));
 }
 
-// Only the formats the clipboard offers are asked for, all within about a
-// second: another program that owns the clipboard may never answer.
 void Form1::pasteFrame(int slot, bool mirrored) {
-    QObject* request = pasteRequest();
-    readClipboard(request, {FrameMime, QStringLiteral("image/png"), QStringLiteral("image/*")},
-                  [this, request, slot, mirrored, pet = doc_.currentPet()](const QMimeData* mime,
-                                                                           const QString& whyNot) {
-                      request->deleteLater();
-                      pasteFrameFrom(mime, whyNot, pet, slot, mirrored);
-                  });
+    readClipboardForPet(
+        {FrameMime, QStringLiteral("image/png"), QStringLiteral("image/*")},
+        [this, slot, mirrored](const QMimeData* mime, const QString& whyNot, int pet) {
+            pasteFrameFrom(mime, whyNot, pet, slot, mirrored);
+        });
 }
 
 void Form1::pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet, int slot,
                            bool mirrored) {
     if (!mime) {
         dialogs_.showError(
-            this, (whyNot.isEmpty() ? QStringLiteral("クリップボードが空です。") : whyNot) +
-                      QStringLiteral("何も貼り付けませんでした。"));
+            this,
+            nothingPasted(whyNot.isEmpty() ? QStringLiteral("クリップボードが空です。") : whyNot));
         return;
     }
     FrameData frame;
@@ -139,7 +135,7 @@ void Form1::pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet
                     ? QStringLiteral("クリップボードのコマのデータが壊れています（%1 バイト）。")
                           .arg(own.size())
                     : picture.whyNot;
-            dialogs_.showError(this, why + QStringLiteral("何も貼り付けませんでした。"));
+            dialogs_.showError(this, nothingPasted(why));
             return;
         }
         Picture1.setPicture(picture.image);
@@ -150,13 +146,22 @@ void Form1::pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet
     mokorin::pasteFrame(doc_, pet, slot, frame, mirrored);
 }
 
-QObject* Form1::pasteRequest() {
-    // A read still running when another file's pets replace these is
-    // dropped with its request.
+// Only the formats the clipboard offers are asked for, all within about a
+// second: another program that owns the clipboard may never answer. A read
+// still running when another file's pets, or another count, replace these
+// is dropped.
+void Form1::readClipboardForPet(
+    const QStringList& formats,
+    std::function<void(const QMimeData*, const QString&, int pet)> paste) {
     auto* request = new QObject(this);
     connect(&doc_, &PetDocument::tableReplaced, request, &QObject::deleteLater);
     connect(&doc_, &PetDocument::countChanged, request, &QObject::deleteLater);
-    return request;
+    readClipboard(request, formats,
+                  [request, pet = doc_.currentPet(),
+                   paste = std::move(paste)](const QMimeData* mime, const QString& whyNot) {
+                      request->deleteLater();
+                      paste(mime, whyNot, pet);
+                  });
 }
 
 void Form1::clearFrameAt(int slot) {
@@ -181,19 +186,16 @@ void Form1::copyAllFrames() {
 }
 
 void Form1::pasteAllFrames() {
-    QObject* request = pasteRequest();
-    readClipboard(
-        request, {PetFramesMime, QStringLiteral("image/png"), QStringLiteral("image/*")},
-        [this, request, pet = doc_.currentPet()](const QMimeData* mime, const QString& whyNot) {
-            request->deleteLater();
-            pasteAllFramesFrom(mime, whyNot, pet);
-        });
+    readClipboardForPet({PetFramesMime, QStringLiteral("image/png"), QStringLiteral("image/*")},
+                        [this](const QMimeData* mime, const QString& whyNot, int pet) {
+                            pasteAllFramesFrom(mime, whyNot, pet);
+                        });
 }
 
 void Form1::pasteAllFramesFrom(const QMimeData* mime, const QString& whyNot, int pet) {
     if (!mime) {
         if (!whyNot.isEmpty()) {
-            dialogs_.showError(this, whyNot + QStringLiteral("何も貼り付けませんでした。"));
+            dialogs_.showError(this, nothingPasted(whyNot));
         }
         return;
     }
@@ -206,12 +208,10 @@ void Form1::pasteAllFramesFrom(const QMimeData* mime, const QString& whyNot, int
         const ClipboardPicture picture = clipboardPicture(*mime);
         if (picture.image.isNull() || !putPetRow(image, picture.image)) {
             dialogs_.showError(
-                this,
-                (picture.image.isNull()
-                     ? picture.whyNot
-                     : QStringLiteral(
-                           "クリップボードの画像は、コマ9つを横に並べた画像ではありません。")) +
-                    QStringLiteral("何も貼り付けませんでした。"));
+                this, nothingPasted(picture.image.isNull()
+                                        ? picture.whyNot
+                                        : QStringLiteral("クリップボードの画像は、コマ9つを横に"
+                                                         "並べた画像ではありません。")));
             return;
         }
     }

@@ -7,13 +7,13 @@ namespace mokorin::ui {
 
 namespace {
 
-struct BlockCaption {
+struct OffsetCaption {
     int offset;
     const char* caption;
 };
 
 // The main window's lists, in the order of its frames.
-constexpr BlockCaption BlockLists[] = {
+constexpr OffsetCaption BlockLists[] = {
     {Field::Weight, "体重"},
     {Field::GetupHour, "起きる時間（時）"},
     {Field::GetupMin, "起きる時間（分）"},
@@ -31,11 +31,7 @@ constexpr BlockCaption BlockLists[] = {
 
 // A condition entry as the conditions dialog lays it out: a value or a
 // range, then the mode that compares it.
-struct CondCaption {
-    int offset;
-    const char* caption;
-};
-constexpr CondCaption CondValues[] = {
+constexpr OffsetCaption CondValues[] = {
     {Cond::Chinou, "知能"},
     {Cond::Kigen, "機嫌"},
     {Cond::WeightMin, "体重（下限）"},
@@ -57,7 +53,7 @@ std::vector<ParamColumn> makeColumns() {
         columns.push_back({caption, what, offset, info->width, 0, info, nullptr,
                            info->itemTexts.empty() ? ColumnShow::Numbers : ColumnShow::Words});
     };
-    for (const BlockCaption& b : BlockLists) {
+    for (const OffsetCaption& b : BlockLists) {
         const QString caption = QString::fromUtf8(b.caption);
         field(b.offset, caption, caption, paramFieldAt(b.offset));
         if (b.offset == Field::GetRitsu) {
@@ -82,7 +78,7 @@ std::vector<ParamColumn> makeColumns() {
         field(Field::LSShinka + Field::LSStride * k, caption, caption, &lifeStoneFields()[1]);
     }
     for (int k = 0; k < ConditionCount; ++k) {
-        for (const CondCaption& c : CondValues) {
+        for (const OffsetCaption& c : CondValues) {
             const QString caption = numbered(QString::fromUtf8(c.caption), k);
             field(condField(k, c.offset), caption, QStringLiteral("進化条件"),
                   condFieldAt(c.offset));
@@ -139,7 +135,7 @@ const ParamColumn* columnCaptioned(const QString& name) {
 }
 
 QString fieldCaption(int offset) {
-    for (const BlockCaption& b : BlockLists) {
+    for (const OffsetCaption& b : BlockLists) {
         if (b.offset == offset) {
             return QString::fromUtf8(b.caption);
         }

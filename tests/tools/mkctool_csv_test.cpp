@@ -219,13 +219,7 @@ TEST_F(MkcTables, ATableThatDoesNotFitIsRefusedWhole) {
 
 TEST_F(MkcTables, ArgumentsAndUnreadableTables) {
     const QString import = QStringLiteral("table-import");
-    struct Case {
-        const char* what;
-        QStringList args;
-        int exitCode;
-        QString reason; // in stderr
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"no TABLE", {import, pets}, 2, QStringLiteral("table-import の引数は FILE TABLE です")},
         {"--tsv on table-import",
          {import, pets, path("none.csv"), QStringLiteral("--tsv")},
@@ -244,12 +238,8 @@ TEST_F(MkcTables, ArgumentsAndUnreadableTables) {
          1,
          QStringLiteral("none.MKC を読み込めません: ファイルを開けません")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ToolResult r = runTool(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.reason)) << r.err.toStdString();
-        EXPECT_TRUE(readFile(pets) == original);
+    for (const Refusal& c : cases) {
+        expectRefused(c);
+        EXPECT_TRUE(readFile(pets) == original) << c.what;
     }
 }

@@ -426,13 +426,7 @@ TEST_F(MkcFrames, AnimRefusalsSayWhyAndWriteNothing) {
     const auto anim = [&](const char* pet, const char* name, const QStringList& more = {}) {
         return QStringList{QStringLiteral("anim"), pets, QString::fromUtf8(pet), path(name)} + more;
     };
-    struct Case {
-        const char* what;
-        QStringList args;
-        int exitCode;
-        QString says; // in stderr
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"PET 0", anim("0", "a.gif"), 2, "PET は 1 以上の整数で指定してください: 0"},
         {"PET not a number", anim("x", "a.gif"), 2, "PET は 1 以上の整数で指定してください: x"},
         {"PET past the pet count", anim("4", "a.gif"), 2, "ペット 4 はありません"},
@@ -457,12 +451,8 @@ TEST_F(MkcFrames, AnimRefusalsSayWhyAndWriteNothing) {
          1,
          "ファイルを開けません"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ToolResult r = runTool(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.says)) << r.err.toStdString();
-        EXPECT_EQ(files(), before);
+    for (const Refusal& c : cases) {
+        expectRefused(c);
+        EXPECT_EQ(files(), before) << c.what;
     }
 }

@@ -180,13 +180,7 @@ TEST_F(MkcSheets, ASheetThatDoesNotFitWritesNothing) {
     const auto args = [&](const QString& sheet, const QStringList& more) {
         return QStringList{import, pets, sheet} + more;
     };
-    struct Case {
-        const char* what;
-        QStringList args;
-        int exitCode;
-        QString reason; // in stderr
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"no record and no --scale", args(path("plain.png"), {}), 1,
          QStringLiteral("記録されていません")},
         {"no record, another scale", args(path("plain.png"), {"--scale", "3"}), 1,
@@ -215,14 +209,10 @@ TEST_F(MkcSheets, ASheetThatDoesNotFitWritesNothing) {
          QStringLiteral("--per-page は sheet-import では使えません")},
         {"no SHEET", {import, pets}, 2, QStringLiteral("sheet-import の引数は FILE SHEET です")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ToolResult r = runTool(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.reason)) << r.err.toStdString();
-        EXPECT_TRUE(readFile(pets) == original);
-        EXPECT_TRUE(readFile(path("small.MKC")) == smallBytes);
-        EXPECT_EQ(files(), before);
+    for (const Refusal& c : cases) {
+        expectRefused(c);
+        EXPECT_TRUE(readFile(pets) == original) << c.what;
+        EXPECT_TRUE(readFile(path("small.MKC")) == smallBytes) << c.what;
+        EXPECT_EQ(files(), before) << c.what;
     }
 }

@@ -43,6 +43,25 @@ runTool(const QStringList& args,
     return r;
 }
 
+// A command line mkctool refuses, with its exit code and words of its
+// message on stderr.
+struct Refusal {
+    const char* what;
+    QStringList args;
+    int exitCode;
+    QString says;
+};
+
+// Runs a refused command: the exit code, nothing on stdout, the words on
+// stderr. What it must leave untouched is the caller's to check.
+inline void expectRefused(const Refusal& c) {
+    SCOPED_TRACE(c.what);
+    const ToolResult r = runTool(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.says)) << r.err.toStdString();
+}
+
 inline QByteArray encode(PetTable& t) {
     const std::vector<std::uint8_t> bytes = EncodeCharaFile(t);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),

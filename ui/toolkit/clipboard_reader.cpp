@@ -11,12 +11,15 @@
 #include <QMimeData>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <chrono>
 #include <memory>
 
 namespace mokorin::ui {
 
 namespace {
 
+// How long an owner may take to answer a whole read.
+constexpr std::chrono::milliseconds ClipboardWait{1000};
 // More than any picture the editor can take in.
 constexpr std::size_t MaxClipboardBytes = std::size_t{64} << 20;
 
@@ -131,8 +134,7 @@ void readClipboard(QObject* context, const QStringList& formats, ClipboardReady 
             ready(mime.get(), {});
         });
     watcher->setFuture(QtConcurrent::run([display, targets = x11Targets(formats)] {
-        return readX11Clipboard(display, targets, std::chrono::milliseconds(ClipboardWaitMs),
-                                MaxClipboardBytes);
+        return readX11Clipboard(display, targets, ClipboardWait, MaxClipboardBytes);
     }));
 }
 

@@ -30,7 +30,4 @@ void readClipboard(QObject* context, const QStringList& formats, ClipboardReady 
 // program either; the text arrives when the read ends.
 void boundTextFieldPastes(QCoreApplication& app);
 
-// How long an owner may take to answer a whole read.
-inline constexpr int ClipboardWaitMs = 1000;
-
 } // namespace mokorin::ui
