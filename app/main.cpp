@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "document/pet_document.h"
 #include "document/recovery_keeper.h"
 #include "ui/app_icon.h"
@@ -9,8 +10,50 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+int say(std::FILE* to, const QString& text, int status) {
+    std::fputs(text.toLocal8Bit().constData(), to);
+    return status;
+}
+
+int answerInText(const mokorin::app::StartRequest& request) {
+    using Action = mokorin::app::StartRequest::Action;
+    switch (request.action) {
+    case Action::Help: return say(stdout, mokorin::app::usageText(), 0);
+    case Action::Version: return say(stdout, mokorin::app::versionText(), 0);
+    case Action::Refuse:
+        return say(stderr,
+                   QStringLiteral("mokorin-builder: %1\n"
+                                  "詳しくは mokorin-builder --help を見てください。\n")
+                       .arg(request.message),
+                   2);
+    case Action::Run: break;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // The usage and the version need no window system.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i) {
+        raw << QString::fromLocal8Bit(argv[i]);
+    }
+    if (const auto asked = mokorin::app::textAnswerAsked(raw);
+        asked != mokorin::app::StartRequest::Action::Run) {
+        return answerInText({asked, {}, {}});
+    }
     QApplication app(argc, argv);
+    // What is left once Qt has taken its own options.
+    const mokorin::app::StartRequest request =
+        mokorin::app::readArguments(QApplication::arguments().mid(1));
+    if (request.action != mokorin::app::StartRequest::Action::Run) {
+        return answerInText(request);
+    }
     mokorin::ui::keepQtSettingsForThisRunOnly();
     QApplication::setApplicationName(QStringLiteral("MokorinBuilder"));
     QApplication::setWindowIcon(mokorin::ui::appIcon());
@@ -22,9 +65,8 @@ int main(int argc, char** argv) {
     mokorin::RecoveryKeeper recovery(doc, mokorin::RecoveryKeeper::defaultFolder());
     window.show();
     // "Open with" and a double-click on a character file name it here.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) {
-        window.openCharaFile(arguments.at(1));
+    if (!request.file.isEmpty()) {
+        window.openCharaFile(request.file);
     }
     // Once the window is on screen: its start-up is not slowed by the
     // folder's files, and the question is centred on it.
