@@ -288,11 +288,27 @@ void PetDocument::restore(const PetTable& table, const std::string& dataPath) {
 void PetDocument::tableIsNew(const std::string& dataPath, bool saved) {
     data_->DataPath = dataPath;
     hasTitle_ = true;
-    history_->clear();
-    if (!saved) {
+    history_->clear(); // leaves an empty history's clean state as it was
+    if (saved) {
+        history_->setClean();
+    } else {
         history_->resetClean(); // no state of the new history is the saved one
     }
+    clearDraft();
     emit tableReplaced();
+}
+
+void PetDocument::setDraft(int pet, const ImageBlock& image) {
+    assert(PetTable::validPet(pet));
+    draft_ = Draft{pet, image};
+    emit draftChanged();
+}
+
+void PetDocument::clearDraft() {
+    if (draft_) {
+        draft_.reset();
+        emit draftChanged();
+    }
 }
 
 Result<void> PetDocument::open(const QString& path) {

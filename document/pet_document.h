@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QUndoStack;
@@ -86,6 +87,23 @@ class PetDocument : public QObject {
     // False only for the start-up table: no file opened, no 新規作成, no
     // recovery. Windows name such a document by the program alone.
     bool hasTitle() const { return hasTitle_; }
+    // A document of 新規作成 (or a restored one that had no file) becomes
+    // the file of its first save; the start-up table does not.
+    bool takesPathOfFirstSave() const { return hasTitle_ && data_->DataPath.empty(); }
+
+    // A drawing a window holds for `pet` but has not handed over yet (the
+    // painter's frames before OK). Not an edit and not in the table; the
+    // recovery keeps it as if it had been handed over, so that a crash
+    // loses no stroke. Dropped with the table when another one comes.
+    struct Draft {
+        int pet;
+        ImageBlock image;
+    };
+    void setDraft(int pet, const ImageBlock& image);
+    void clearDraft();
+    const std::optional<Draft>& draft() const { return draft_; }
+    // Changes a crash would lose: unsaved edits or a drawing not handed over.
+    bool hasUnsavedWork() const { return isModified() || draft_.has_value(); }
 
     // For tests that arrange a table behind every view's back: no signal, no
     // step.
@@ -101,6 +119,7 @@ class PetDocument : public QObject {
     void tableReplaced();
     void currentPetChanged(int pet);
     void modifiedChanged(bool modified);
+    void draftChanged();
 
   private:
     class Step;
@@ -129,6 +148,7 @@ class PetDocument : public QObject {
     std::unique_ptr<Module1> data_;
     std::unique_ptr<QUndoStack> history_;
     bool hasTitle_ = false;
+    std::optional<Draft> draft_;
 };
 
 } // namespace mokorin

@@ -63,12 +63,13 @@ RecoveryKeeper::RecoveryKeeper(PetDocument& doc, QString folder, QObject* parent
     connect(&doc_, &PetDocument::frameChanged, this, &RecoveryKeeper::changed);
     connect(&doc_, &PetDocument::countChanged, this, &RecoveryKeeper::changed);
     connect(&doc_, &PetDocument::tableReplaced, this, &RecoveryKeeper::changed);
-    connect(&doc_, &PetDocument::modifiedChanged, this, &RecoveryKeeper::modifiedChanged);
+    connect(&doc_, &PetDocument::modifiedChanged, this, &RecoveryKeeper::followState);
+    connect(&doc_, &PetDocument::draftChanged, this, &RecoveryKeeper::followState);
     // A session that ends without letting anyone ask: the changes are kept
     // for the next start rather than thrown away with the program.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
-            if (!session.allowsInteraction() && doc_.isModified()) {
+            if (!session.allowsInteraction() && doc_.hasUnsavedWork()) {
                 writeNow();
                 waitForWrites();
                 keepAtEnd_ = true;
@@ -106,7 +107,7 @@ bool RecoveryKeeper::start() {
 }
 
 void RecoveryKeeper::changed() {
-    if (!doc_.isModified()) {
+    if (!doc_.hasUnsavedWork()) {
         return;
     }
     changedAt_ = QDateTime::currentMSecsSinceEpoch();
@@ -117,8 +118,8 @@ void RecoveryKeeper::changed() {
     }
 }
 
-void RecoveryKeeper::modifiedChanged(bool modified) {
-    if (modified) {
+void RecoveryKeeper::followState() {
+    if (doc_.hasUnsavedWork()) {
         changed();
         return;
     }
@@ -128,11 +129,16 @@ void RecoveryKeeper::modifiedChanged(bool modified) {
 
 void RecoveryKeeper::writeNow() {
     timer_.stop();
-    if (!lock_ || !doc_.isModified()) {
+    if (!lock_ || !doc_.hasUnsavedWork()) {
         return;
     }
-    // The one cost on the interface thread: a copy of the table.
-    auto table = std::make_shared<const PetTable>(doc_.pets());
+    // The one cost on the interface thread: a copy of the table. A drawing
+    // not handed over yet goes in as if it had been.
+    auto copy = std::make_shared<PetTable>(doc_.pets());
+    if (const auto& draft = doc_.draft()) {
+        copy->PetImage[static_cast<std::size_t>(draft->pet)] = draft->image;
+    }
+    std::shared_ptr<const PetTable> table = std::move(copy);
     const QString dataPath = QString::fromStdString(doc_.dataPath());
     const std::int64_t changedAt =
         changedAt_ != 0 ? changedAt_ : QDateTime::currentMSecsSinceEpoch();

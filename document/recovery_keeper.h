@@ -1,8 +1,8 @@
 #pragma once
-// Crash recovery: while the document holds unsaved changes, its table is
-// written to a recovery file of this editor's own, off the interface thread,
-// about a second after a change. The file goes when the document is clean
-// again and at a normal end; a crash, a kill or a power cut leaves it for the
+// Crash recovery: while the document holds unsaved changes (or a drawing not
+// handed to it yet), its table is written to a recovery file of this editor's
+// own, off the interface thread, about a second after a change. The file goes
+// when neither is left and at a normal end; a crash, a kill or a power cut leaves it for the
 // next start, which offers it back. Each running editor holds a lock beside
 // its file, so that no editor takes the recovery of another one that runs.
 
@@ -75,7 +75,8 @@ class RecoveryKeeper : public QObject {
 
   private:
     void changed();
-    void modifiedChanged(bool modified);
+    // Written while the document holds unsaved work, removed once it holds none.
+    void followState();
     void removeOwnFile();
 
     PetDocument& doc_;

@@ -812,6 +812,7 @@ void FramePainter::zoomToFit() {
 }
 
 void FramePainter::drawingChanged() {
+    keepDraft();
     showPreviews();
     showStrip(slot_);
     for (int c = 0; c < PreviewCells; ++c) {
@@ -885,15 +886,20 @@ void FramePainter::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    animation_->stop();
     SecondaryWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        animation_->stop();
+        if (!committing_) {
+            doc_.clearDraft(); // dropped: onOk clears it once handed over
+        }
+    }
 }
 
-void FramePainter::onOk() {
+ImageBlock FramePainter::drawnImage(int* written) const {
     // The frame the painter opened on is written as it always was; the
     // others only when drawn on.
-    std::vector<int> written;
     ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet_)];
+    int n = 0;
     for (int s = 0; s < FrameCount; ++s) {
         FrameData frame = frameAt(s);
         if (s != openedSlot_ && frame == opened_[static_cast<std::size_t>(s)]) {
@@ -901,19 +907,42 @@ void FramePainter::onOk() {
         }
         stampHeader(frame);
         putFrame(image, s, frame);
-        written.push_back(s);
+        ++n;
     }
-    committing_ = true;
-    close(); // gives the main window back first
-    if (written.size() == 1) {
-        doc_.setFrame(pet_, openedSlot_, frameOf(image, openedSlot_),
-                      QStringLiteral("ドット編集（%1）").arg(frameCaptionText(openedSlot_)));
+    if (written != nullptr) {
+        *written = n;
+    }
+    return image;
+}
+
+void FramePainter::keepDraft() {
+    // Until OK hands it over, the document keeps the drawing for the recovery.
+    if (committing_) {
         return;
     }
-    doc_.setImage(pet_, image,
-                  QStringLiteral("ドット編集（%1 ほか %2 コマ）")
-                      .arg(frameCaptionText(openedSlot_))
-                      .arg(written.size() - 1));
+    if (changed()) {
+        doc_.setDraft(pet_, drawnImage(nullptr));
+    } else {
+        doc_.clearDraft();
+    }
+}
+
+void FramePainter::onOk() {
+    int written = 0;
+    const ImageBlock image = drawnImage(&written);
+    committing_ = true;
+    close(); // gives the main window back first
+    if (written == 1) {
+        doc_.setFrame(pet_, openedSlot_, frameOf(image, openedSlot_),
+                      QStringLiteral("ドット編集（%1）").arg(frameCaptionText(openedSlot_)));
+    } else {
+        doc_.setImage(pet_, image,
+                      QStringLiteral("ドット編集（%1 ほか %2 コマ）")
+                          .arg(frameCaptionText(openedSlot_))
+                          .arg(written - 1));
+    }
+    // Only now: the drawing is never in neither place.
+    doc_.clearDraft();
 }
 
 } // namespace mokorin::ui

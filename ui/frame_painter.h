@@ -155,6 +155,9 @@ class FramePainter : public SecondaryWindow {
     void showStatus(QPoint dot);
     void updateTitle();
     bool changed() const;
+    // The pet's image as OK would write it; `written`: how many frames.
+    ImageBlock drawnImage(int* written) const;
+    void keepDraft();
     void onOk();
 
     struct Step {

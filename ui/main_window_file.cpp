@@ -146,7 +146,16 @@ bool Form1::onSaveAs() {
         return false;
     }
     doc_.setSelPath(path->toStdString());
-    return saveTo(*path);
+    // Asked before saving: a new document becomes the file it is saved as.
+    const bool takesPath = doc_.takesPathOfFirstSave();
+    if (!saveTo(*path)) {
+        return false;
+    }
+    if (takesPath) {
+        doc_.setDataPath(path->toStdString());
+        updateTitle();
+    }
+    return true;
 }
 
 bool Form1::onOverwriteSave() {

@@ -204,6 +204,7 @@ TEST_F(PainterTest, AsksBeforeThrowingAwayADrawing) {
         EXPECT_EQ(window->findChild<ui::FramePainter*>(), nullptr) << drawAndUndo;
         EXPECT_EQ(dialogs.discardPrompts, 0) << drawAndUndo;
         EXPECT_TRUE(window->isEnabled()) << drawAndUndo;
+        EXPECT_FALSE(doc->draft()) << drawAndUndo;
     }
 
     // A drawing: the close box, キャンセル and Esc ask; キャンセル in the
@@ -212,6 +213,12 @@ TEST_F(PainterTest, AsksBeforeThrowingAwayADrawing) {
     ASSERT_TRUE(painter);
     QTest::mouseClick(painter->grid(), Qt::LeftButton, {}, at(painter->grid(), 2, 2));
     const FrameData drawn = painter->frame();
+    // The document keeps the drawing for the recovery until it is given or dropped.
+    ASSERT_TRUE(doc->draft());
+    EXPECT_EQ(doc->draft()->pet, doc->currentPet());
+    FrameData kept = drawn;
+    stampHeader(kept);
+    EXPECT_TRUE(frameOf(doc->draft()->image, 3) == kept);
     const std::function<void()> leaves[] = {
         [&] { painter->close(); },
         [&] { press(painter, "CancelButton"); },
@@ -226,6 +233,7 @@ TEST_F(PainterTest, AsksBeforeThrowingAwayADrawing) {
         ASSERT_EQ(window->findChild<ui::FramePainter*>(), painter);
         EXPECT_TRUE(painter->frame() == drawn);
         EXPECT_FALSE(window->isEnabled());
+        EXPECT_TRUE(doc->draft());
     }
     const auto before = std::make_unique<PetTable>(pets());
     dialogs.discardDrawing = {true};
@@ -234,6 +242,7 @@ TEST_F(PainterTest, AsksBeforeThrowingAwayADrawing) {
     EXPECT_EQ(window->findChild<ui::FramePainter*>(), nullptr);
     EXPECT_TRUE(pets().PetImage == before->PetImage);
     EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(doc->draft());
 
     // OK writes without asking.
     painter = openPainter(3);
@@ -242,6 +251,7 @@ TEST_F(PainterTest, AsksBeforeThrowingAwayADrawing) {
     press(painter, "OkButton");
     EXPECT_EQ(dialogs.discardPrompts, asked + 1);
     EXPECT_EQ(doc->history().count(), 1);
+    EXPECT_FALSE(doc->draft());
 }
 
 namespace {

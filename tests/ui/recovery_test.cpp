@@ -3,6 +3,7 @@
 // back by the next editor after a crash, never while their editor runs.
 
 #include "document/recovery_keeper.h"
+#include "frames/frame_edit.h"
 #include "io/recovery_file.h"
 
 #include "main_window_fixture.h"
@@ -112,6 +113,26 @@ TEST_F(RecoveryTest, FollowsTheDocumentWhileItRuns) {
     EXPECT_TRUE(files(QStringLiteral("*")).isEmpty()) << files("*").join(' ').toStdString();
 }
 
+TEST_F(RecoveryTest, ADrawingNotHandedOverIsKeptAsIfItHadBeen) {
+    QSignalSpy written(keeper.get(), &RecoveryKeeper::written);
+    open(makeFile(QStringLiteral("pets.MKC"), 4));
+    ImageBlock drawn = doc->pets().PetImage[2];
+    drawn[40] ^= 0xFF;
+    doc->setDraft(2, drawn);
+    ASSERT_FALSE(doc->isModified());
+    ASSERT_TRUE(written.wait(3000));
+    const Result<Recovery> kept = decodeRecovery(readFile(keeper->path()));
+    ASSERT_TRUE(kept.ok());
+    auto expected = std::make_unique<PetTable>(doc->pets());
+    expected->PetImage[2] = drawn;
+    EXPECT_TRUE(sameRows(*kept->table, *expected));
+
+    // Dropped with nothing else unsaved: the recovery goes.
+    doc->clearDraft();
+    keeper->waitForWrites();
+    EXPECT_FALSE(QFile::exists(keeper->path()));
+}
+
 TEST_F(RecoveryTest, AKilledEditorsChangesComeBackExactly) {
     const QString file = makeFile(QStringLiteral("pets.MKC"), 5);
     startChild(file, "crash");
@@ -156,6 +177,28 @@ TEST_F(RecoveryTest, AKilledEditorsChangesComeBackExactly) {
     ASSERT_TRUE(reread.open(file).ok());
     EXPECT_TRUE(sameRows(reread.pets(), doc->pets()));
     EXPECT_EQ(reread.pets().paramByte(1, Field::Weight), 42);
+}
+
+TEST_F(RecoveryTest, APaintersDrawingComesBackAsIfOkHadBeenPressed) {
+    const QString file = makeFile(QStringLiteral("pets.MKC"), 3);
+    startChild(file, "paint");
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    dialogs.recoveryChoices = {ui::RecoveryChoice::Restore};
+    window->offerRecovery(*keeper);
+    ASSERT_EQ(dialogs.recoveryPrompts, QStringList{QStringLiteral("pets.MKC")});
+
+    PetDocument original;
+    ASSERT_TRUE(original.open(file).ok());
+    auto expected = std::make_unique<PetTable>(original.pets());
+    FrameData front = frameOf(expected->PetImage[1], 0);
+    setFrameDot(front, 2, 3, true);
+    setFrameDot(front, 4, 5, true);
+    stampHeader(front);
+    putFrame(expected->PetImage[1], 0, front);
+    EXPECT_TRUE(sameRows(doc->pets(), *expected));
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_TRUE(window->isWindowModified());
 }
 
 TEST_F(RecoveryTest, AnEditorThatEndsNormallyLeavesNothingToOffer) {

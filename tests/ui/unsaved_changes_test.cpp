@@ -181,3 +181,74 @@ TEST_F(UnsavedChangesTest, SaveRunsTheOverwriteSaveAndGoesOnOnlyWhenItWrote) {
     }
     EXPECT_FALSE(readFile(dir.filePath(QStringLiteral("c.MKC"))).isEmpty());
 }
+
+TEST_F(UnsavedChangesTest, ANewFileBecomesTheFileOfItsFirstSave) {
+    struct Case {
+        const char* name;
+        std::function<void()> make; // the document before its first save
+        bool takesPath;
+    };
+    const Case cases[] = {
+        {"新規作成", [this] { window->mnuNew->trigger(); }, true},
+        {"the start-up table", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        // A fresh window and document each time.
+        window.reset();
+        doc = std::make_unique<PetDocument>();
+        SetUp();
+        c.make();
+        edit();
+        const QString five = dir.filePath(QStringLiteral("five.MKC"));
+        QFile::remove(five);
+        dialogs.saveInitialPaths.clear();
+        dialogs.saveAnswers = {five};
+        window->mnuOsave->trigger(); // Ctrl+S
+        ASSERT_FALSE(readFile(five).isEmpty()) << c.name;
+        EXPECT_FALSE(window->isWindowModified()) << c.name;
+        EXPECT_EQ(window->windowTitle(), c.takesPath ? title(QStringLiteral("five.MKC")) : Program)
+            << c.name;
+
+        // The second save writes there without asking, or asks again.
+        edit();
+        dialogs.saveAnswers.clear(); // a dialog now would be a cancel
+        window->mnuOsave->trigger();
+        EXPECT_EQ(dialogs.saveInitialPaths.size(), c.takesPath ? 1u : 2u) << c.name;
+        EXPECT_EQ(doc->isModified(), !c.takesPath) << c.name;
+        EXPECT_EQ(std::uint8_t(readFile(five).at(5 + Field::Weight)) ==
+                      doc->pets().paramByte(1, Field::Weight),
+                  c.takesPath)
+            << c.name;
+    }
+}
+
+TEST_F(UnsavedChangesTest, EveryOpenAndNewFileStartsCleanWhateverCameBefore) {
+    const QString a = makeFile(QStringLiteral("a.MKC"), 3);
+    const QString five = makeFile(QStringLiteral("five.MKC"), 5);
+    // A restored table is unsaved from the start.
+    doc->restore(doc->pets(), a.toStdString());
+    ASSERT_TRUE(window->isWindowModified());
+
+    // Each step asks only while something is unsaved: the restored table.
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        QString title;
+        QStringList asked;
+    };
+    const Step steps[] = {
+        {"open", [&] { open(five); }, title(QStringLiteral("five.MKC")), {"a.MKC"}},
+        {"new", [this] { window->mnuNew->trigger(); }, title(QStringLiteral("無題")), {}},
+        {"open again", [&] { open(a); }, title(QStringLiteral("a.MKC")), {}},
+        {"new again", [this] { window->mnuNew->trigger(); }, title(QStringLiteral("無題")), {}},
+    };
+    for (const Step& s : steps) {
+        dialogs.savePrompts.clear();
+        dialogs.saveChoices = {ui::SaveChoice::Discard};
+        s.run();
+        EXPECT_EQ(window->windowTitle(), s.title) << s.name;
+        EXPECT_FALSE(window->isWindowModified()) << s.name;
+        EXPECT_FALSE(doc->isModified()) << s.name;
+        EXPECT_EQ(dialogs.savePrompts, s.asked) << s.name;
+    }
+}
