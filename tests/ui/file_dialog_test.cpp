@@ -38,7 +38,8 @@ QStringList shownFiles(QFileDialog& dialog) {
 
 TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
     QTemporaryDir dir;
-    for (const char* name : {"pets.mkc", "OLD.MKC", "Frame.BMP", "f.mmp", "notes.txt"}) {
+    for (const char* name :
+         {"pets.mkc", "OLD.MKC", "Frame.BMP", "f.mmp", "notes.txt", "b.jpg", "Shot.JPEG"}) {
         QFile f(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -52,7 +53,10 @@ TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
         {2, QStringLiteral("画像ﾌｧｲﾙ(*.bmp,*.mmp)"), {"Frame.BMP", "f.mmp"}},
         {3,
          QStringLiteral("すべてのﾌｧｲﾙ(*.*)"),
-         {"Frame.BMP", "OLD.MKC", "f.mmp", "notes.txt", "pets.mkc"}},
+         {"Frame.BMP", "OLD.MKC", "Shot.JPEG", "b.jpg", "f.mmp", "notes.txt", "pets.mkc"}},
+        {4,
+         QStringLiteral("画像ﾌｧｲﾙ(*.bmp,*.png,*.gif,*.ico,*.jpg,*.jpeg,*.mmp)"),
+         {"Frame.BMP", "Shot.JPEG", "b.jpg", "f.mmp"}},
     };
     for (const Case& c : cases) {
         QFileDialog dialog;
@@ -65,6 +69,13 @@ TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
         EXPECT_EQ(filters->count(), 4);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownFiles(dialog) == c.files; }, 5000))
             << c.filterIndex << ": " << shownFiles(dialog).join(QLatin1Char(' ')).toStdString();
+    }
+    // Each label names exactly the patterns behind it.
+    const QStringList parts = FileFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString label = parts[i];
+        const QString named = label.mid(label.indexOf(u'(') + 1).chopped(1);
+        EXPECT_EQ(named.split(u','), parts[i + 1].split(u';')) << label.toStdString();
     }
 }
 
