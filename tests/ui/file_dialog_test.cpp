@@ -1,6 +1,7 @@
 #include "ui/user_dialogs.h"
 
 #include "ui/session_settings.h"
+#include "ui/toolkit/window_rules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -161,6 +162,42 @@ TEST(FileDialog, TheFilterChosenForAFrameImportStaysForTheRun) {
     whenDialogOpens([&](QFileDialog& dialog) { again = dialog.selectedNameFilter(); });
     EXPECT_EQ(dialogs.openFile(nullptr, FilterCharaFiles), std::nullopt);
     EXPECT_TRUE(again.startsWith(QStringLiteral("キャラファイル"))) << "other dialogs keep theirs";
+}
+
+// Window managers cut a caption that its title bar cannot hold.
+TEST(FileDialog, QuestionsAreWideEnoughForTheirWholeCaption) {
+    QtUserDialogs dialogs;
+    struct Seen {
+        QString title;
+        int width = 0;
+        int needed = 0;
+    };
+    const auto look = [](Seen& seen, bool accept) {
+        QTimer::singleShot(0, [&seen, accept] {
+            auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!ask) {
+                ADD_FAILURE() << "no question shown";
+                return;
+            }
+            seen = {ask->windowTitle(), ask->width(), captionBarWidth(*ask)};
+            accept ? ask->accept() : ask->reject();
+        });
+    };
+    Seen gif;
+    look(gif, false);
+    EXPECT_EQ(dialogs.askGifExport(nullptr, QStringLiteral("pet1.gif")), std::nullopt);
+    Seen entry;
+    look(entry, true);
+    EXPECT_EQ(
+        dialogs.chooseEntry(nullptr, QStringLiteral("選択したペットの進化するﾍﾟｯﾄ番号 2を設定"),
+                            QStringLiteral("3 ペットの「進化するﾍﾟｯﾄ番号 2」を:"),
+                            {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, 2),
+        2)
+        << "the proposed entry, taken";
+    for (const Seen* seen : {&gif, &entry}) {
+        EXPECT_FALSE(seen->title.isEmpty());
+        EXPECT_GE(seen->width, seen->needed) << seen->title.toStdString();
+    }
 }
 
 TEST(FileDialog, GifExportAsksWhichAnimationAndTheScaleThenTheFile) {
