@@ -159,6 +159,19 @@ void PaintGrid::setZoom(int dot) {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     update();
+    noteDotSize();
+}
+
+void PaintGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    noteDotSize(); // a fitted grid's dots follow its size
+}
+
+void PaintGrid::noteDotSize() {
+    if (const int dot = dotSize(); dot != shownDot_) {
+        shownDot_ = dot;
+        emit dotSizeChanged(dot);
+    }
 }
 
 void PaintGrid::setGridLines(bool shown) {
@@ -425,6 +438,14 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
         strip->addWidget(b, s / 3, s % 3);
         strip_[static_cast<std::size_t>(s)] = b;
     }
+    // Every button as wide as the widest caption's, so the columns match.
+    int stripWidth = 0;
+    for (const QToolButton* b : strip_) {
+        stripWidth = std::max(stripWidth, b->sizeHint().width());
+    }
+    for (QToolButton* b : strip_) {
+        b->setFixedWidth(stripWidth);
+    }
     connect(stripGroup, &QButtonGroup::idClicked, this, &FramePainter::switchTo);
 
     // The six animations of the preview, as drawn, once a second.
@@ -592,6 +613,7 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
     connect(grid_, &PaintGrid::frameChanged, this, &FramePainter::drawingChanged);
     connect(grid_, &PaintGrid::hovered, this, &FramePainter::showStatus);
     connect(grid_, &PaintGrid::zoomRequested, this, &FramePainter::zoomBy);
+    connect(grid_, &PaintGrid::dotSizeChanged, this, [this] { showStatus(statusDot_); });
 
     const auto key = [this](QKeySequence seq, auto run) {
         connect(new QShortcut(seq, this), &QShortcut::activated, this, run);
@@ -669,6 +691,7 @@ void FramePainter::chooseTool(PaintGrid::Tool tool) {
 }
 
 void FramePainter::showStatus(QPoint dot) {
+    statusDot_ = dot;
     const QString where = dot.x() >= 0 ? QStringLiteral("(%1, %2)").arg(dot.x()).arg(dot.y())
                                        : QStringLiteral("(-, -)");
     const QString colours = grid_->blackOnLeft() ? QStringLiteral("左ボタン 黒・右ボタン 白")

@@ -76,6 +76,8 @@ class PaintGrid : public QWidget {
     void hovered(QPoint dot);
     // Ctrl+wheel: `steps` up (in) or down (out) about `at`.
     void zoomRequested(int steps, QPointF at);
+    // dotSize() is now `dot`: after a zoom, or a resize of a fitted grid.
+    void dotSizeChanged(int dot);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,10 +87,12 @@ class PaintGrid : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QSize sizeHint() const override;
 
   private:
     void applyShape(QPoint to);
+    void noteDotSize();
     void moveSelectionBy(QPoint by);
 
     FrameData frame_{};
@@ -106,6 +110,7 @@ class PaintGrid : public QWidget {
     QPoint start_;
     QPoint last_;
     QPoint cursor_{0, 0};
+    int shownDot_ = 0; // the dot size last announced
 };
 
 class FramePainter : public SecondaryWindow {
@@ -179,6 +184,7 @@ class FramePainter : public SecondaryWindow {
     QLabel* preview1_ = nullptr;
     QLabel* preview2_ = nullptr;
     QLabel* status_ = nullptr;
+    QPoint statusDot_{-1, -1}; // the dot the status line names
     std::array<QToolButton*, FrameCount> strip_{};
     std::array<QLabel*, 6> live_{};
     QButtonGroup* tools_ = nullptr;

@@ -200,13 +200,67 @@ void ParameterTableModel::reset() {
 
 ParameterTableProxy::ParameterTableProxy(ParameterTableModel& model, QObject* parent)
     : QSortFilterProxyModel(parent), model_(model) {
+    setDynamicSortFilter(false);
     setSourceModel(&model);
     setSortRole(ParameterTableModel::ValueRole);
+    connect(&model, &QAbstractItemModel::dataChanged, this, &ParameterTableProxy::checkOrderLater);
+    // A new count or table is sorted afresh.
+    connect(this, &QAbstractItemModel::modelReset, this, &ParameterTableProxy::checkOrder);
 }
 
 void ParameterTableProxy::setTableFilter(TableFilter filter) {
     filter_ = std::move(filter);
-    invalidateFilter();
+    // Not invalidateFilter(): without dynamic sorting it would add the rows
+    // it lets in at the end.
+    invalidate();
+    checkOrder();
+}
+
+void ParameterTableProxy::sort(int column, Qt::SortOrder order) {
+    QSortFilterProxyModel::sort(column, order);
+    // Rows an edit took out of the filter's reach go now too.
+    invalidate();
+    checkOrder();
+}
+
+QVariant ParameterTableProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (stale_ && orientation == Qt::Horizontal && section == sortColumn()) {
+        if (role == Qt::DisplayRole) {
+            return QSortFilterProxyModel::headerData(section, orientation, role).toString() +
+                   StaleMark;
+        }
+        if (role == Qt::ToolTipRole) {
+            return QStringLiteral("並べ替えた後に値が変わり、この列の順になっていない行があります。"
+                                  "見出しをクリックすると並べ替えます。");
+        }
+    }
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+void ParameterTableProxy::checkOrderLater() {
+    if (!checkPending_) {
+        checkPending_ = true;
+        QMetaObject::invokeMethod(this, &ParameterTableProxy::checkOrder, Qt::QueuedConnection);
+    }
+}
+
+void ParameterTableProxy::checkOrder() {
+    checkPending_ = false;
+    bool stale = false;
+    const int column = sortColumn();
+    if (column >= 0) {
+        for (int row = 0; row + 1 < rowCount() && !stale; ++row) {
+            const QModelIndex above = mapToSource(index(row, column));
+            const QModelIndex below = mapToSource(index(row + 1, column));
+            stale =
+                sortOrder() == Qt::AscendingOrder ? lessThan(below, above) : lessThan(above, below);
+        }
+    }
+    if (stale != stale_) {
+        stale_ = stale;
+        // Every header: the mark may have been on a column no longer sorted.
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
 }
 
 bool ParameterTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

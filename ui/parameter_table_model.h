@@ -58,19 +58,39 @@ class ParameterTableModel : public QAbstractTableModel {
     int current_ = 0;
 };
 
+// Rows stay where they are while the document changes, as in a spreadsheet:
+// they are sorted and filtered again only when the user sorts (a header
+// click) or changes the filter. Until then the sorted column's header is
+// marked while its order no longer holds.
 class ParameterTableProxy : public QSortFilterProxyModel {
     Q_OBJECT
   public:
+    // What the sorted column's header shows after its caption while the
+    // rows are out of order.
+    static inline const QString StaleMark = QStringLiteral("※");
+
     explicit ParameterTableProxy(ParameterTableModel& model, QObject* parent = nullptr);
+    // Applies `filter` and places every row again.
     void setTableFilter(TableFilter filter);
+    // Sorts and filters every row again.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Whether the rows shown are out of the sorted column's order.
+    bool orderIsStale() const { return stale_; }
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
+    // Looks again whether the rows are in order, once per burst of changes.
+    void checkOrderLater();
+    void checkOrder();
+
     ParameterTableModel& model_;
     TableFilter filter_;
+    bool stale_ = false;
+    bool checkPending_ = false;
 };
 
 } // namespace mokorin::ui

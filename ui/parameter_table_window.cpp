@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -172,13 +174,7 @@ ParameterTableWindow::ParameterTableWindow(PetDocument& doc, UserDialogs& dialog
     view_->verticalHeader()->setDefaultSectionSize(36);
     view_->horizontalHeader()->setDefaultSectionSize(72);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // Wide enough for each caption, measured from the captions alone: the
-    // cells of 500 pets are not looked at.
-    const QFontMetrics header(view_->horizontalHeader()->font());
-    for (int c = ParameterTableModel::FirstParam; c < model_->columnCount(); ++c) {
-        const QString caption = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        view_->setColumnWidth(c, std::max(56, header.horizontalAdvance(caption) + 28));
-    }
+    sizeColumns();
     view_->setColumnWidth(ParameterTableModel::NumberColumn, 48);
     view_->setColumnWidth(ParameterTableModel::FrameColumn, 44);
     view_->setIconSize(QSize(32, 32));
@@ -228,6 +224,9 @@ ParameterTableWindow::ParameterTableWindow(PetDocument& doc, UserDialogs& dialog
     layout->addWidget(view_, 1);
 
     connect(filter_, &QLineEdit::textChanged, this, &ParameterTableWindow::applyFilter);
+    // Rows an edit took out of the filter's reach stay until it is applied
+    // again: Enter in the box does that without a change of text.
+    connect(filter_, &QLineEdit::returnPressed, this, &ParameterTableWindow::applyFilter);
     connect(batchSet_, &QPushButton::clicked, this, &ParameterTableWindow::setSelectedPets);
     connect(batchNone_, &QPushButton::clicked, this,
             &ParameterTableWindow::clearSelectedReferences);
@@ -244,6 +243,53 @@ ParameterTableWindow::ParameterTableWindow(PetDocument& doc, UserDialogs& dialog
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, &ParameterTableWindow::updateCount);
     updateCount();
     updateBatchActions();
+}
+
+void ParameterTableWindow::sizeColumns() {
+    // Each column as wide as its caption (with the sort indicator and the
+    // stale order's mark) and the widest value its list offers, measured
+    // from the lists alone: the cells of 500 pets are not looked at.
+    QHeaderView* header = view_->horizontalHeader();
+    QStyle* style = view_->style();
+    const QFontMetrics cells(view_->font());
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.fontMetrics = QFontMetrics(header->font());
+    const int indicator =
+        option.fontMetrics.height() + style->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    const int cellMargin =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) +
+        cells.horizontalAdvance(QLatin1Char(' '));
+    for (int c = ParameterTableModel::FirstParam; c < model_->columnCount(); ++c) {
+        const ParamColumn* column = model_->paramColumn(c);
+        option.text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() +
+                      ParameterTableProxy::StaleMark;
+        int width =
+            style->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width() +
+            indicator;
+        if (column->show == ColumnShow::Check) {
+            width = std::max(width, style->pixelMetric(QStyle::PM_IndicatorWidth) + cellMargin);
+        } else {
+            // Pet numbers as high as a table can hold, whatever its count now.
+            const ValueRange range = columnRange(*column, MaxPet);
+            int widest = cells.horizontalAdvance(columnText(*column, range.high));
+            if (column->show == ColumnShow::Words) {
+                for (int v = range.low; v <= range.high; ++v) {
+                    widest = std::max(widest, cells.horizontalAdvance(columnText(*column, v)));
+                }
+            }
+            width = std::max(width, widest + cellMargin);
+        }
+        view_->setColumnWidth(c, width);
+    }
+}
+
+void ParameterTableWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ParameterTableWindow::setFilterText(const QString& text) {

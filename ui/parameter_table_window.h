@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,9 +55,15 @@ class ParameterTableWindow : public QWidget {
   signals:
     void petChosen(int pet);
 
+  protected:
+    // Esc closes the window as its close box does; while a cell is edited
+    // the editor takes it and only the edit is cancelled.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     ParameterTableWindow(PetDocument& doc, UserDialogs& dialogs, QWidget& main);
     void applyFilter();
+    void sizeColumns();
     void updateCount();
     void updateBatchActions();
     // The pets of the selected rows, in the order the table shows them.

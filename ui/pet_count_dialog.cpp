@@ -40,6 +40,9 @@ Form3::Form3(QWidget& main, PetDocument& doc, std::function<void()> giveBack)
     : SecondaryWindow(main, std::move(giveBack)), doc_(doc) {
     setObjectName(QStringLiteral("Form3"));
     setUpWindow(this, QStringLiteral("ﾍﾟｯﾄ総数変更"), 2250, 825);
+    // Wider than placed where the caption would be cut: the controls keep
+    // their places, the room is added on the right.
+    makeRoomForCaption(*this);
 
     Label1 = makeLabel(this, QStringLiteral("ペットの総数"), 240, 150, 1095, 255);
     Text1 = new QLineEdit(QStringLiteral("Text1"), this);

@@ -11,6 +11,7 @@
 #include "ui/toolkit/window_rules.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -325,6 +326,10 @@ PetOverviewWindow* PetOverviewWindow::showSingle(PetDocument& doc, QWidget& main
         static QSize size(640, 480);
         placeOverOwner(*open_, main, size);
         open_->show();
+        // The tiles have their width once shown; the scroll area takes their
+        // height from a posted layout request.
+        QCoreApplication::sendPostedEvents(open_->scroll_, QEvent::LayoutRequest);
+        open_->reveal(doc.currentPet());
     }
     open_->raise();
     open_->activateWindow();
@@ -418,10 +423,22 @@ void PetOverviewWindow::applyFilter() {
 }
 
 void PetOverviewWindow::search(const QString& number) {
-    const QRect r = tiles_->tileRect(number.toInt());
+    reveal(number.toInt());
+}
+
+void PetOverviewWindow::reveal(int pet) {
+    const QRect r = tiles_->tileRect(pet);
     if (!r.isEmpty()) {
         scroll_->ensureVisible(r.center().x(), r.center().y(), r.width(), r.height());
     }
+}
+
+void PetOverviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace mokorin::ui

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QScrollArea;
 class QTimer;
@@ -103,10 +104,17 @@ class PetOverviewWindow : public QWidget {
   signals:
     void petChosen(int pet);
 
+  protected:
+    // Esc closes the window as its close box does; keys the tiles, lists
+    // and search box take stay theirs.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     PetOverviewWindow(PetDocument& doc, QWidget& main);
     void applyFilter();
     void search(const QString& text);
+    // Scrolls `pet`'s tile into view, when it is shown.
+    void reveal(int pet);
 
     PetDocument& doc_;
     PetTiles* tiles_ = nullptr;

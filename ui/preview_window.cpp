@@ -51,12 +51,19 @@ Form4::Form4(QWidget& main, CellPicture cellPicture, std::function<void()> giveB
 
 void Form4::load() {
     centreOnScreen(this);
+    // Not blank until the first tick: the set the last tick left (set 0
+    // at start), which the first tick then switches as always.
+    showPhase();
     Timer1->start();
     show();
 }
 
 void Form4::tick() {
     AnimPhase = AnimPhase != 0 ? 0 : 1;
+    showPhase();
+}
+
+void Form4::showPhase() {
     const auto& shown = AnimPhaseSlots[static_cast<std::size_t>(AnimPhase)];
     for (int i = 0; i < PreviewCells; ++i) {
         Image_Pet[static_cast<std::size_t>(i)]->setPicture(

@@ -28,8 +28,8 @@ class Form4 : public SecondaryWindow {
     // A window of its own above `main`; it deletes itself when closed and
     // then runs `giveBack`.
     Form4(QWidget& main, CellPicture cellPicture, std::function<void()> giveBack);
-    // Centres the window and starts the timer; the cells stay empty until
-    // the first tick.
+    // Centres the window, shows the set of AnimPhase at once and starts
+    // the timer.
     void load();
     // One timer tick: switch the set and copy the main window's pictures.
     void tick();
@@ -41,6 +41,9 @@ class Form4 : public SecondaryWindow {
     void closing() override;
 
   private:
+    // Copies the main window's pictures of set AnimPhase into the cells.
+    void showPhase();
+
     CellPicture cellPicture_;
     QTimer* Timer1 = nullptr;
     std::vector<PictureCell*> Image_Pet;

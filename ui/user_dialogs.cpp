@@ -2,6 +2,7 @@
 
 #include "frames/anim_phases.h"
 #include "io/text_view.h"
+#include "ui/toolkit/window_rules.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -310,6 +311,7 @@ std::optional<GifChoice> QtUserDialogs::askGifExport(QWidget* parent, const QStr
     form->addRow(QStringLiteral("アニメ(&A):"), cells);
     form->addRow(QStringLiteral("拡大率(&S):"), scale);
     form->addRow(buttons);
+    makeRoomForCaption(ask);
     if (ask.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -345,10 +347,22 @@ std::optional<int> QtUserDialogs::askPetNumber(QWidget* parent, const QString& t
 std::optional<int> QtUserDialogs::chooseEntry(QWidget* parent, const QString& title,
                                               const QString& label, const QStringList& entries,
                                               int proposed) {
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(parent, title, label, entries, std::max(proposed, 0), false, &ok);
-    const auto index = entries.indexOf(chosen);
+    // QInputDialog::getItem's dialog, made wide enough for its caption.
+    QInputDialog ask(parent);
+    ask.setWindowTitle(title);
+    ask.setLabelText(label);
+    ask.setComboBoxItems(entries);
+    ask.setTextValue(entries.value(std::max(proposed, 0)));
+    ask.setComboBoxEditable(false);
+    // Its layout sets its least size, so the room goes to the label above
+    // the list; labelText() lays the dialog out first.
+    (void)ask.labelText();
+    if (auto* text = ask.findChild<QLabel*>(); text && ask.layout()) {
+        const QMargins margins = ask.layout()->contentsMargins();
+        text->setMinimumWidth(captionBarWidth(ask) - margins.left() - margins.right());
+    }
+    const bool ok = ask.exec() == QDialog::Accepted;
+    const auto index = entries.indexOf(ask.textValue());
     return ok && index >= 0 ? std::optional<int>(static_cast<int>(index)) : std::nullopt;
 }
 

@@ -21,7 +21,7 @@ namespace mokorin::ui {
 // 2 = pictures, 3 = all files.
 inline const QString FileFilter = QStringLiteral(
     "キャラファイル(*.MKC)|*.MKC|画像ﾌｧｲﾙ(*.bmp,*.mmp)|*.bmp;*.mmp|すべてのﾌｧｲﾙ(*.*)|*.*"
-    "|画像ﾌｧｲﾙ(*.bmp,*.png,*.gif,*.ico,*.jpg,*.mmp)"
+    "|画像ﾌｧｲﾙ(*.bmp,*.png,*.gif,*.ico,*.jpg,*.jpeg,*.mmp)"
     "|*.bmp;*.png;*.gif;*.ico;*.jpg;*.jpeg;*.mmp");
 inline constexpr int FilterCharaFiles = 1;
 inline constexpr int FilterPictures = 2;

@@ -1,6 +1,7 @@
 #include "ui/user_dialogs.h"
 
 #include "ui/session_settings.h"
+#include "ui/toolkit/window_rules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,7 +39,8 @@ QStringList shownFiles(QFileDialog& dialog) {
 
 TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
     QTemporaryDir dir;
-    for (const char* name : {"pets.mkc", "OLD.MKC", "Frame.BMP", "f.mmp", "notes.txt"}) {
+    for (const char* name :
+         {"pets.mkc", "OLD.MKC", "Frame.BMP", "f.mmp", "notes.txt", "b.jpg", "Shot.JPEG"}) {
         QFile f(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -52,7 +54,10 @@ TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
         {2, QStringLiteral("画像ﾌｧｲﾙ(*.bmp,*.mmp)"), {"Frame.BMP", "f.mmp"}},
         {3,
          QStringLiteral("すべてのﾌｧｲﾙ(*.*)"),
-         {"Frame.BMP", "OLD.MKC", "f.mmp", "notes.txt", "pets.mkc"}},
+         {"Frame.BMP", "OLD.MKC", "Shot.JPEG", "b.jpg", "f.mmp", "notes.txt", "pets.mkc"}},
+        {4,
+         QStringLiteral("画像ﾌｧｲﾙ(*.bmp,*.png,*.gif,*.ico,*.jpg,*.jpeg,*.mmp)"),
+         {"Frame.BMP", "Shot.JPEG", "b.jpg", "f.mmp"}},
     };
     for (const Case& c : cases) {
         QFileDialog dialog;
@@ -65,6 +70,13 @@ TEST(FileDialog, LabelsAsWrittenAndPatternsRegardlessOfCase) {
         EXPECT_EQ(filters->count(), 4);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownFiles(dialog) == c.files; }, 5000))
             << c.filterIndex << ": " << shownFiles(dialog).join(QLatin1Char(' ')).toStdString();
+    }
+    // Each label names exactly the patterns behind it.
+    const QStringList parts = FileFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString label = parts[i];
+        const QString named = label.mid(label.indexOf(u'(') + 1).chopped(1);
+        EXPECT_EQ(named.split(u','), parts[i + 1].split(u';')) << label.toStdString();
     }
 }
 
@@ -150,6 +162,42 @@ TEST(FileDialog, TheFilterChosenForAFrameImportStaysForTheRun) {
     whenDialogOpens([&](QFileDialog& dialog) { again = dialog.selectedNameFilter(); });
     EXPECT_EQ(dialogs.openFile(nullptr, FilterCharaFiles), std::nullopt);
     EXPECT_TRUE(again.startsWith(QStringLiteral("キャラファイル"))) << "other dialogs keep theirs";
+}
+
+// Window managers cut a caption that its title bar cannot hold.
+TEST(FileDialog, QuestionsAreWideEnoughForTheirWholeCaption) {
+    QtUserDialogs dialogs;
+    struct Seen {
+        QString title;
+        int width = 0;
+        int needed = 0;
+    };
+    const auto look = [](Seen& seen, bool accept) {
+        QTimer::singleShot(0, [&seen, accept] {
+            auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!ask) {
+                ADD_FAILURE() << "no question shown";
+                return;
+            }
+            seen = {ask->windowTitle(), ask->width(), captionBarWidth(*ask)};
+            accept ? ask->accept() : ask->reject();
+        });
+    };
+    Seen gif;
+    look(gif, false);
+    EXPECT_EQ(dialogs.askGifExport(nullptr, QStringLiteral("pet1.gif")), std::nullopt);
+    Seen entry;
+    look(entry, true);
+    EXPECT_EQ(
+        dialogs.chooseEntry(nullptr, QStringLiteral("選択したペットの進化するﾍﾟｯﾄ番号 2を設定"),
+                            QStringLiteral("3 ペットの「進化するﾍﾟｯﾄ番号 2」を:"),
+                            {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, 2),
+        2)
+        << "the proposed entry, taken";
+    for (const Seen* seen : {&gif, &entry}) {
+        EXPECT_FALSE(seen->title.isEmpty());
+        EXPECT_GE(seen->width, seen->needed) << seen->title.toStdString();
+    }
 }
 
 TEST(FileDialog, GifExportAsksWhichAnimationAndTheScaleThenTheFile) {

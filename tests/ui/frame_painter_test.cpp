@@ -432,6 +432,38 @@ TEST_F(WholePetPainterTest, ZoomKeepsTheDotUnderThePointer) {
     EXPECT_EQ(grid->zoom(), 0);
 }
 
+TEST_F(WholePetPainterTest, TheStatusNamesTheDotsShownAndTheStripsButtonsAreEven) {
+    openOn(0);
+    auto* status = painter->findChild<QLabel*>(QStringLiteral("StatusLine"));
+    ASSERT_NE(status, nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> take;
+    };
+    const Step steps[] = {
+        {"opened", [] {}},
+        {"a larger window", [&] { painter->resize(900, 720); }},
+        {"Ctrl++", [&] { QTest::keyClick(painter, Qt::Key_Plus, Qt::ControlModifier); }},
+        {"Ctrl+-", [&] { QTest::keyClick(painter, Qt::Key_Minus, Qt::ControlModifier); }},
+        {"Ctrl+0", [&] { QTest::keyClick(painter, Qt::Key_0, Qt::ControlModifier); }},
+        {"a smaller window", [&] { painter->resize(640, 480); }},
+    };
+    for (const Step& step : steps) {
+        step.take();
+        settle();
+        EXPECT_TRUE(status->text().endsWith(QStringLiteral("倍率 %1").arg(grid->dotSize())))
+            << step.what << ": " << status->text().toStdString() << " over dots of "
+            << grid->dotSize();
+    }
+
+    const int width = painter->findChild<QToolButton*>(QStringLiteral("Strip(0)"))->width();
+    for (int s = 1; s < FrameCount; ++s) {
+        EXPECT_EQ(painter->findChild<QToolButton*>(QStringLiteral("Strip(%1)").arg(s))->width(),
+                  width)
+            << frameCaptionText(s).toStdString();
+    }
+}
+
 TEST_F(WholePetPainterTest, ToolKeysAndTheirTooltips) {
     openOn(0);
     struct Key {

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <functional>
@@ -66,6 +67,59 @@ TEST_F(KeyboardTest, EscClosesEachSecondaryWindowAsItsCloseBoxDoes) {
         }
     }
     EXPECT_EQ(doc->history().count(), 0);
+}
+
+// The overview and the table leave the main window enabled; Esc closes them
+// too, from any of their controls that has no use for it.
+TEST_F(KeyboardTest, EscClosesTheOverviewAndTheTableAndOnlyCancelsACellsEdit) {
+    open(makeFile(QStringLiteral("five.MKC"), 5));
+    struct Case {
+        const char* name;
+        QAction* open;
+        const char* focus; // the child that has the focus when Esc comes
+    };
+    const Case cases[] = {
+        {"PetOverview", window->mnuOverview, "PetTiles"},
+        {"PetOverview", window->mnuOverview, "Search"},
+        {"PetOverview", window->mnuOverview, "FrameChoice"},
+        {"ParameterTable", window->mnuParamTable, "parameterTable"},
+        {"ParameterTable", window->mnuParamTable, "filterText"},
+    };
+    for (const Case& c : cases) {
+        c.open->trigger();
+        const QPointer<QWidget> w = openSecondary([] {}, c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        QApplication::setActiveWindow(w);
+        auto* target = w->findChild<QWidget*>(QLatin1String(c.focus));
+        ASSERT_NE(target, nullptr) << c.focus;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(!w || !w->isVisible()) << c.name << " from " << c.focus;
+    }
+
+    // Esc in a cell's editor drops the edit and leaves the table open.
+    window->mnuParamTable->trigger();
+    const QPointer<QWidget> table = openSecondary([] {}, "ParameterTable");
+    ASSERT_NE(table, nullptr);
+    QApplication::setActiveWindow(table);
+    auto* view = table->findChild<QAbstractItemView*>(QStringLiteral("parameterTable"));
+    const QModelIndex weight = view->model()->index(1, 2); // pet 2's first parameter
+    view->setCurrentIndex(weight);
+    view->setFocus();
+    view->edit(weight);
+    settle();
+    const QPointer<QWidget> editor = table->findChild<QWidget*>(QStringLiteral("valuePicker"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_9);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(table->isVisible()) << "the edit was cancelled, not the window";
+    EXPECT_TRUE(!editor || !editor->isVisible()) << "the editor is gone";
+    EXPECT_EQ(doc->history().count(), 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!table || !table->isVisible()) << "a second Esc closes it";
 }
 
 TEST_F(KeyboardTest, DigitsPickEntriesInTheMainWindowsListsAndInAnOpenDropDown) {

@@ -15,8 +15,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QUndoStack>
+
+#include <functional>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -63,6 +66,17 @@ class ParameterTableTest : public MainWindowTest {
             pets.push_back(cell(r, ParameterTableModel::NumberColumn).data().toInt());
         }
         return pets;
+    }
+    // A click on `column`'s header, as the user sorts.
+    void clickHeader(int column) {
+        QHeaderView* header = view()->horizontalHeader();
+        view()->scrollTo(cell(0, column));
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+        QApplication::processEvents();
+    }
+    QString headerText(int column) {
+        return table->proxy()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }
     // Selects rows first..last of the view, the current cell in `column`.
     void selectRows(int first, int last, int column) {
@@ -114,6 +128,114 @@ TEST_F(ParameterTableTest, SortingIsByValueWithTheNumberBreakingTies) {
     EXPECT_EQ(shownPets(), (std::vector<int>{2, 5, 8, 1, 4, 7, 3, 6, 9}));
     view()->sortByColumn(columnOf(QStringLiteral("能力")), Qt::AscendingOrder);
     EXPECT_EQ(shownPets(), (std::vector<int>{2, 4, 6, 8, 1, 3, 5, 7, 9}));
+}
+
+// As in a spreadsheet: rows stay under the cursor while values change, the
+// sorted column's header says so, and a click on a header sorts again.
+TEST_F(ParameterTableTest, RowsStayPutAfterChangesUntilAHeaderIsClicked) {
+    openTable(6);
+    const int weight = columnOf(QStringLiteral("体重"));
+    const std::vector<int> byNumber{1, 2, 3, 4, 5, 6};
+    clickHeader(weight);
+    ASSERT_EQ(view()->horizontalHeader()->sortIndicatorSection(), weight);
+    ASSERT_EQ(shownPets(), byNumber);
+    EXPECT_EQ(headerText(weight), QStringLiteral("体重"));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a paste of three weights",
+         [&] {
+             selectRows(0, 2, weight);
+             ASSERT_TRUE(table->pasteText(QStringLiteral("60\n50\n40")));
+         }},
+        {"an edit in place",
+         [&] {
+             view()->setCurrentIndex(cell(5, weight));
+             ASSERT_TRUE(view()->model()->setData(cell(5, weight), 0, Qt::EditRole));
+         }},
+        {"an undo", [&] { doc->history().undo(); }},
+        {"an edit in the main window",
+         [&] {
+             find("Combo_Petnum")->select(3); // pet 4
+             find(QStringLiteral("Combo_Weight"))->select(200);
+         }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        QApplication::processEvents();
+        EXPECT_EQ(shownPets(), byNumber) << c.what;
+        EXPECT_TRUE(table->proxy()->orderIsStale()) << c.what;
+        EXPECT_EQ(headerText(weight), QStringLiteral("体重※")) << c.what;
+    }
+    EXPECT_EQ(view()->currentIndex().row(), 5) << "the cursor stays on its row";
+    // Weights now 60, 50, 40, 200, 5, 6.
+    clickHeader(weight); // the header's own toggle: descending
+    EXPECT_EQ(shownPets(), (std::vector<int>{4, 1, 2, 3, 6, 5}));
+    EXPECT_FALSE(table->proxy()->orderIsStale());
+    EXPECT_EQ(headerText(weight), QStringLiteral("体重"));
+    clickHeader(weight);
+    EXPECT_EQ(shownPets(), (std::vector<int>{5, 6, 3, 2, 1, 4}));
+
+    // A change that keeps the order marks nothing.
+    ASSERT_TRUE(view()->model()->setData(cell(0, weight), 4, Qt::EditRole));
+    QApplication::processEvents();
+    EXPECT_FALSE(table->proxy()->orderIsStale());
+}
+
+// A filtered row stays when an edit takes it out of the filter's reach, and
+// a pet an edit brings in waits, until the filter is applied again.
+TEST_F(ParameterTableTest, AFilterIsAppliedAgainByEnterOrAHeaderClick) {
+    openTable(6);
+    const int weight = columnOf(QStringLiteral("体重"));
+    auto* filter = table->findChild<QLineEdit*>(QStringLiteral("filterText"));
+    ASSERT_NE(filter, nullptr);
+    table->setFilterText(QStringLiteral("体重<4"));
+    ASSERT_EQ(shownPets(), (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(table->model()->setData(table->model()->index(1, weight), 99, Qt::EditRole));
+    ASSERT_TRUE(table->model()->setData(table->model()->index(5, weight), 0, Qt::EditRole));
+    QApplication::processEvents();
+    EXPECT_EQ(shownPets(), (std::vector<int>{1, 2, 3}));
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(shownPets(), (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(table->findChild<QLabel*>(QStringLiteral("rowCount"))->text(),
+              QStringLiteral("3 / 6 ペット"));
+
+    ASSERT_TRUE(table->model()->setData(table->model()->index(0, weight), 50, Qt::EditRole));
+    QApplication::processEvents();
+    EXPECT_EQ(shownPets(), (std::vector<int>{1, 3, 6}));
+    clickHeader(weight);
+    EXPECT_EQ(shownPets(), (std::vector<int>{6, 3}));
+}
+
+// Every column shows its caption (with the sort mark) and its longest list
+// word whole, 能力's 「ゲットの確率大」 included.
+TEST_F(ParameterTableTest, ColumnsAreAsWideAsTheirCaptionAndLongestWord) {
+    openTable(3);
+    const QFontMetrics cells(view()->font());
+    const QFontMetrics header(view()->horizontalHeader()->font());
+    const auto& columns = ui::parameterColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ui::ParamColumn& column = columns[i];
+        const int c = ParameterTableModel::FirstParam + static_cast<int>(i);
+        int widest = 0;
+        if (column.show == ui::ColumnShow::Words) {
+            for (const QString& word : ui::columnEntries(column, 3)) {
+                widest = std::max(widest, cells.horizontalAdvance(word));
+            }
+        }
+        const int width = view()->columnWidth(c);
+        EXPECT_GT(width, widest) << column.caption.toStdString();
+        EXPECT_GT(width,
+                  header.horizontalAdvance(column.caption + ui::ParameterTableProxy::StaleMark) +
+                      header.height())
+            << column.caption.toStdString();
+    }
+    const int ability = columnOf(QStringLiteral("能力"));
+    EXPECT_GT(view()->columnWidth(ability),
+              cells.horizontalAdvance(QStringLiteral("ゲットの確率大")));
 }
 
 TEST_F(ParameterTableTest, EditsAreStepsTheMainWindowShowsAtOnce) {

@@ -2,6 +2,9 @@
 
 #include "main_window_fixture.h"
 
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window_rules.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +89,9 @@ TEST_F(PetCountTest, OpensWithTheCountInTheBoxOverADisabledMainWindow) {
     EXPECT_EQ(dialog->windowType(), Qt::Dialog);
     ASSERT_TRUE(dialog->windowHandle());
     EXPECT_EQ(dialog->windowHandle()->transientParent(), window->windowHandle());
+    // Wide enough for the whole caption in the title bar; as high as placed.
+    EXPECT_GE(dialog->width(), ui::captionBarWidth(*dialog));
+    EXPECT_EQ(dialog->height(), ui::twipsSize(2250, 825).height());
     press(dialog, "Command2");
 }
 

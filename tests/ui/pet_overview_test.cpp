@@ -92,6 +92,21 @@ TEST_F(OverviewTest, ATileFollowsEditsImportsAndPaintsOfItsPetAlone) {
     EXPECT_EQ(tiles->shownPets().size(), 12u);
 }
 
+TEST_F(OverviewTest, OpensWithTheCurrentPetsTileInViewAndUnderTheCursor) {
+    open(makeFile(QStringLiteral("pets.MKC"), 300));
+    for (const int pet : {250, 1, 300}) {
+        find("Combo_Petnum")->select(pet - 1);
+        ui::PetTiles* tiles = openTiles();
+        ASSERT_TRUE(tiles);
+        EXPECT_EQ(tiles->focusedPet(), pet);
+        const QRect shown = tiles->visibleRegion().boundingRect();
+        EXPECT_TRUE(shown.contains(tiles->tileRect(pet)))
+            << pet << ": tile at y " << tiles->tileRect(pet).top() << ", shown from y "
+            << shown.top() << " to " << shown.bottom();
+        delete ui::PetOverviewWindow::current();
+    }
+}
+
 TEST_F(OverviewTest, ClickingATileMakesItCurrentAndBackAndForwardWalkTheVisits) {
     open(makeFile(QStringLiteral("pets.MKC"), 30, [](PetTable& t) {
         t.setParamWord(2, condField(0, Cond::ShinkaPet), 9); // GO from pet 2 leads to 9

@@ -41,14 +41,13 @@ class PreviewTest : public MainWindowTest {
 
 } // namespace
 
-TEST_F(PreviewTest, TicksAlternateFromSetOneAndThePhaseOutlivesTheWindow) {
+TEST_F(PreviewTest, OpensOnItsPhaseAndTicksAlternateAndThePhaseOutlivesTheWindow) {
     ui::Form4* preview = openPreview();
     ASSERT_TRUE(preview);
     EXPECT_FALSE(window->isEnabled());
     EXPECT_TRUE(preview->timer()->isActive());
     EXPECT_EQ(preview->timer()->interval(), 1000);
-    for (int i = 0; i < PreviewCells; ++i)
-        EXPECT_TRUE(preview->cell(i)->picture().isNull());
+    expectSet(preview, 0); // at once, not after the first second
 
     preview->tick();
     expectSet(preview, 1);
@@ -63,8 +62,7 @@ TEST_F(PreviewTest, TicksAlternateFromSetOneAndThePhaseOutlivesTheWindow) {
 
     preview = openPreview();
     ASSERT_TRUE(preview);
-    for (int i = 0; i < PreviewCells; ++i)
-        EXPECT_TRUE(preview->cell(i)->picture().isNull());
+    expectSet(preview, 1); // where the last tick left it
     preview->tick();
     expectSet(preview, 0);
     preview->close();

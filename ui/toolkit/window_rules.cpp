@@ -2,10 +2,13 @@
 
 #include "ui/toolkit/twips.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <cmath>
 
 namespace mokorin::ui {
 
@@ -54,6 +57,26 @@ void whenOnScreen(QWidget* window, std::function<void()> run) {
         return;
     }
     handle->installEventFilter(new FirstExpose(window, std::move(run)));
+}
+
+int captionBarWidth(const QWidget& window) {
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Three buttons about a line high on one side, and a margin. Title bars
+    // centre the caption on the whole bar, so that side's room counts twice.
+    const int buttons = 3 * (metrics.height() + 5) + metrics.height() / 2;
+    const int width = metrics.horizontalAdvance(window.windowTitle()) + 2 * buttons;
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    return scale > 1 ? static_cast<int>(std::ceil(width / scale)) : width;
+}
+
+void makeRoomForCaption(QWidget& window) {
+    const int width = captionBarWidth(window);
+    window.setMinimumWidth(width);
+    if (window.width() < width) {
+        window.resize(width, window.height());
+    }
 }
 
 void setUpWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips) {

@@ -27,6 +27,15 @@ void centreOnScreen(QWidget* window);
 // manager placed it: a question asked then is centred on it.
 void whenOnScreen(QWidget* window, std::function<void()> run);
 
+// How wide `window` must be for the window manager to show its whole
+// caption: the caption in a bold title font, centred between the frame's
+// icon and its three buttons. An estimate, generous on purpose: the window
+// manager draws with fonts of its own. QT_SCALE_FACTOR enlarges this
+// program's windows but not the window manager's title bar.
+int captionBarWidth(const QWidget& window);
+// Widens `window` (and keeps it) to captionBarWidth() where it is narrower.
+void makeRoomForCaption(QWidget& window);
+
 // Gives the window its caption and a fixed client area in twips. The icon is
 // the application's (set once at start-up).
 void setUpWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
