@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -311,12 +310,8 @@ void EvolutionGraphWindow::fitAll() {
 void EvolutionGraphWindow::showLabels() {
     const bool shown = labels_->isChecked();
     for (QGraphicsItem* item : scene_->items()) {
-        if (item->type() == EdgeItem::Type) {
-            for (QGraphicsItem* child : item->childItems()) {
-                if (qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
-                    child->setVisible(shown);
-                }
-            }
+        if (auto* edge = qgraphicsitem_cast<EdgeItem*>(item); edge && edge->label()) {
+            edge->label()->setVisible(shown);
         }
     }
 }

@@ -113,12 +113,7 @@ class EvolutionGraphTest : public ::testing::Test {
     }
 
     static QString labelOf(const EdgeItem* e) {
-        for (QGraphicsItem* child : e->childItems()) {
-            if (auto* label = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
-                return label->text();
-            }
-        }
-        return {};
+        return e->label() ? e->label()->text() : QString();
     }
 
     // Every arrow runs from its pet to its target with its label beside it,
@@ -142,17 +137,15 @@ class EvolutionGraphTest : public ::testing::Test {
             const QRectF to = window->node(x.to)->sceneBoundingRect().adjusted(-12, -12, 12, 12);
             EXPECT_TRUE(from.contains(path.pointAtPercent(0))) << x.from << " → " << x.to;
             EXPECT_TRUE(to.contains(path.pointAtPercent(1))) << x.from << " → " << x.to;
-            for (QGraphicsItem* child : e->childItems()) {
-                if (qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
-                    const QRectF label = child->sceneBoundingRect().adjusted(2, 2, -2, -2);
-                    for (const QRectF& box : boxes) {
-                        EXPECT_FALSE(box.intersects(label)) << x.from << " → " << x.to;
-                    }
-                    // Beside its own arrow.
-                    EXPECT_TRUE(path.boundingRect().adjusted(-8, -8, 8, 8).intersects(label))
-                        << x.from << " → " << x.to;
-                }
+            ASSERT_TRUE(e->label());
+            const QRectF label = e->label()->sceneBoundingRect().adjusted(3, 2, -3, -2);
+            for (const QRectF& box : boxes) {
+                EXPECT_FALSE(box.intersects(label)) << x.from << " → " << x.to;
             }
+            // Beside its own arrow, over every arrow.
+            EXPECT_TRUE(path.boundingRect().adjusted(-8, -8, 8, 8).intersects(label))
+                << x.from << " → " << x.to;
+            EXPECT_GT(e->label()->zValue(), e->zValue());
         }
     }
 
@@ -686,11 +679,7 @@ TEST_F(EvolutionGraphTest, ConditionsCanBeHiddenAndShown) {
     const auto labelsShown = [this] {
         std::vector<bool> shown;
         for (const EdgeItem* e : edges()) {
-            for (QGraphicsItem* child : e->childItems()) {
-                if (qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
-                    shown.push_back(child->isVisible());
-                }
-            }
+            shown.push_back(e->label() && e->label()->isVisible());
         }
         return shown;
     };

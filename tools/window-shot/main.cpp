@@ -250,6 +250,10 @@ int main(int argc, char** argv) {
             // The life stones keep their start-up defaults.
             using namespace mokorin;
             for (int p = 1; p <= pets; ++p) {
+                for (int k = 0; k < LifeStoneSlots; ++k) {
+                    all->setParamWord(p, lsUseField(k), StartupStone);
+                    all->setParamWord(p, lsShinkaField(k), StartupStoneTarget);
+                }
                 for (int k = 0; k < ConditionCount; ++k) {
                     const int child = (p * 7 + k * 167 + 1) % pets + 1;
                     all->setParamByte(p, condField(k, Cond::CondFlags), 0xFC);
