@@ -16,6 +16,7 @@
 #include "tests/support/evolution_tables.h"
 #include "ui/evolution_graph_scene.h"
 #include "ui/evolution_graph_window.h"
+#include "ui/user_dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,7 +166,8 @@ void WindowCycleStones300(benchmark::State& state) {
             last = clock.nsecsElapsed();
         });
         tick.start();
-        ui::EvolutionGraphWindow window(doc);
+        ui::QtUserDialogs dialogs;
+        ui::EvolutionGraphWindow window(doc, dialogs);
         window.show();
         longest = std::max(longest, clock.nsecsElapsed() - last);
         last = clock.nsecsElapsed();

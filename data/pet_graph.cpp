@@ -120,6 +120,19 @@ std::vector<EvolutionEdge> evolutionEdges(const PetTable& table, Stones stones) 
     return edges;
 }
 
+bool stonesAsAtStartup(const PetTable& table, const std::vector<int>& pets) {
+    return std::ranges::all_of(pets, [&table](int pet) {
+        for (int k = 0; k < LifeStoneSlots; ++k) {
+            const int to = table.paramWord(pet, lsShinkaField(k));
+            if (to != 0 &&
+                (to != StartupStoneTarget || table.paramWord(pet, lsUseField(k)) != StartupStone)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
 bool EvolutionArrow::stonesOnly() const {
     return std::all_of(ways.begin(), ways.end(),
                        [](const EvolutionEdge& e) { return e.kind == EdgeKind::LifeStone; });

@@ -26,6 +26,11 @@ struct EvolutionEdge {
 // evolution trees instead of one family.
 enum class Stones : std::uint8_t { Included, Left };
 
+// Whether every life-stone evolution of `pets` (a slot that leads anywhere)
+// still holds its start-up default, StartupStone into StartupStoneTarget:
+// stones nobody has set, which join every pet to that one.
+bool stonesAsAtStartup(const PetTable& table, const std::vector<int>& pets);
+
 // Every edge of pets 1..PetCount, in pet order, conditions before stones.
 // Cycles are those of the edges returned.
 std::vector<EvolutionEdge> evolutionEdges(const PetTable& table, Stones stones = Stones::Included);

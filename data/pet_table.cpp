@@ -7,8 +7,8 @@ void InitPets(PetTable& table) {
     for (int p = 0; p <= MaxPet; ++p) {
         table.setParamByte(p, Field::PetNo, 1);
         for (int s = 0; s < LifeStoneSlots; ++s) {
-            table.setParamByte(p, lsUseField(s), 1);
-            table.setParamByte(p, lsShinkaField(s), 1);
+            table.setParamByte(p, lsUseField(s), StartupStone);
+            table.setParamByte(p, lsShinkaField(s), StartupStoneTarget);
         }
     }
 }

@@ -121,8 +121,13 @@ struct PetTable {
     static constexpr bool validPet(int pet) { return pet >= 0 && pet <= MaxPet; }
 };
 
-// Start-up defaults of every row 0..MaxPet: PetNo = 1 and the six life-stone
-// fields = 1; every other byte untouched (zero in a new table).
+// What each life-stone slot holds at start-up: stone 1, into pet 1.
+inline constexpr int StartupStone = 1;
+inline constexpr int StartupStoneTarget = 1;
+
+// Start-up defaults of every row 0..MaxPet: PetNo = 1 and each life-stone
+// slot StartupStone into StartupStoneTarget; every other byte untouched
+// (zero in a new table).
 void InitPets(PetTable& table);
 
 // A table as a new document has it before any file is read: InitPets on a

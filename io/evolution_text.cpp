@@ -5,14 +5,19 @@
 
 #include <QStringList>
 
-namespace mokorin {
+#include <cstdint>
+#include <limits>
 
-namespace {} // namespace
+namespace mokorin {
 
 QString conditionText(const PetTable& table, int pet, int entry) {
     const auto byteAt = [&](int offset) {
         return int{table.paramByte(pet, condField(entry, offset))};
     };
+    // The tested quantities are bytes: a test every byte passes decides
+    // nothing. Nor does one no byte passes: a fresh file's entries are all
+    // zero, "below 0", and were that meant no fresh pet could ever evolve.
+    constexpr int Top = std::numeric_limits<std::uint8_t>::max();
     const int flags = byteAt(Cond::CondFlags);
     QStringList tests;
     for (const CondFlagInfo& flag : condFlagFields()) {
@@ -20,22 +25,22 @@ QString conditionText(const PetTable& table, int pet, int entry) {
         const QString caption = fromView(flag.caption);
         const int low = byteAt(flag.low);
         if (flag.high < 0) {
-            // Set: "以上" (at least), clear: "未満" (below).
-            if (!(set && low == 0)) {
+            // Set: "以上" (at least), clear: "未満" (below); from 0 either
+            // holds for every value or for none.
+            if (low != 0) {
                 tests << caption + QString::number(low) + fromView(flag.itemTexts[set ? 1 : 0]);
             }
             continue;
         }
-        // Set: between the two (inclusive), clear: outside them.
+        // Set: between the two (inclusive), clear: outside them. Reversed
+        // bounds hold nothing between them; the whole range, nothing outside.
         const int high = byteAt(flag.high);
-        if (set && low == 0 && high >= condFieldAt(flag.high)->maxValue) {
+        if (low > high || (low == 0 && high == Top)) {
             continue;
         }
-        tests << QStringLiteral("%1%2〜%3%4")
-                     .arg(caption)
-                     .arg(low)
-                     .arg(high)
-                     .arg(set ? QString() : QStringLiteral("以外"));
+        const QString range =
+            low == high ? QString::number(low) : QStringLiteral("%1〜%2").arg(low).arg(high);
+        tests << caption + range + (set ? QString() : QStringLiteral("以外"));
     }
     return tests.isEmpty() ? QStringLiteral("条件なし") : tests.join(u'・');
 }

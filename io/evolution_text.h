@@ -10,9 +10,10 @@
 namespace mokorin {
 
 // Condition entry `entry` (0..2) of `pet` as a short phrase, its tests in
-// the order of the CondFlags bits: "知能50以上・体重10〜40". A test every
-// value passes (0 or more, the whole list's range) is left out; "条件なし"
-// when none is left.
+// the order of the CondFlags bits: "知能50以上・体重10〜40・お腹0以外". Only
+// tests some byte passes and some fails are named: "0以上", "0未満", 0〜255
+// and reversed bounds are left out; "条件なし" when none is left. A range of
+// one value reads as that value ("体重10", "お腹0以外").
 QString conditionText(const PetTable& table, int pet, int entry);
 
 // A condition edge: its condition; a life-stone edge: the stone it uses

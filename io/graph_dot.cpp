@@ -11,7 +11,7 @@ QString dotGraphAttributes(int arrows) {
     if (layeredLayout(arrows)) {
         return layered + QStringLiteral(", splines=line");
     }
-    return QStringLiteral("layout=sfdp, overlap=false, splines=false");
+    return QStringLiteral("layout=sfdp, overlap=false, splines=false, K=0.8");
 }
 
 } // namespace mokorin

@@ -12,7 +12,8 @@ namespace mokorin {
 // their labels placed by it; up to LayeredArrowLimit, the same layers with
 // straight arrows (routing is what grows fastest) and the labels put at the
 // arrows' middles afterwards; above, the force-directed "sfdp", whose time
-// does not grow with how many ranks an arrow spans. In every layered layout
+// does not grow with how many ranks an arrow spans, with arrows longer than
+// its own (K) so that their words have room between the pets. In every layered layout
 // crossing minimisation and network simplex are cut short: a family whose
 // stones all lead to one pet, or a random file, otherwise gives dot tens of
 // thousands of virtual nodes and minutes of work.

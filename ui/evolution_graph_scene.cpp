@@ -3,6 +3,7 @@
 #include "frames/frame_drawing.h"
 #include "frames/frame_edit.h"
 #include "io/evolution_text.h"
+#include "io/graph_dot.h"
 #include "ui/toolkit/japanese_font.h"
 
 #include <QCursor>
@@ -10,7 +11,6 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsSimpleTextItem>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
@@ -177,6 +177,16 @@ void PetNodeItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     emit chosen(pet_);
 }
 
+QRectF EdgeLabelItem::boundingRect() const {
+    return QGraphicsSimpleTextItem::boundingRect().adjusted(-1, 0, 1, 0);
+}
+
+void EdgeLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                          QWidget* widget) {
+    painter->fillRect(boundingRect(), QColor(255, 255, 255, 200));
+    QGraphicsSimpleTextItem::paint(painter, option, widget);
+}
+
 EdgeItem::EdgeItem(const ShownEdge& shown) : shown_(shown) {
     QPen pen(shown.warning() ? WarningColour : EdgeColour, shown.warning() ? 1.6 : 1.2);
     if (shown.stonesOnly()) {
@@ -227,6 +237,9 @@ void fillScene(QGraphicsScene& scene, const PetTable& table, const EvolutionGrap
     scene.clear();
     const std::vector<int> numbers = nodeNumbers(graph);
     const QFont font = labelFont();
+    // Where every pet has many arrows, finer ones leave the pets and words
+    // in sight.
+    const bool crowded = !layeredLayout(static_cast<int>(graph.edges.size()));
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const bool missing = i >= graph.pets.size();
         auto* node = new PetNodeItem(numbers[i], missing);
@@ -242,16 +255,27 @@ void fillScene(QGraphicsScene& scene, const PetTable& table, const EvolutionGrap
         auto* edge = new EdgeItem(graph.edges[i]);
         edge->setPath(placed.curve);
         const QColor colour = edge->pen().color();
+        if (crowded) {
+            QPen fine = edge->pen();
+            fine.setWidthF(0.8);
+            QColor faint = colour;
+            faint.setAlpha(150);
+            fine.setColor(faint);
+            edge->setPen(fine);
+        }
         if (!placed.head.isNull()) {
             auto* head = new QGraphicsPolygonItem(arrowHead(placed.head), edge);
             head->setPen(Qt::NoPen);
             head->setBrush(colour);
         }
-        auto* label = new QGraphicsSimpleTextItem(graph.edges[i].labels.join(u'\n'), edge);
+        auto* label = new EdgeLabelItem(graph.edges[i].labels.join(u'\n'));
         label->setFont(font);
         label->setBrush(colour);
         label->setPos(placed.labelCentre - label->boundingRect().center());
+        label->setZValue(0.5); // above the arrows, under the pets
+        edge->setLabel(label);
         scene.addItem(edge);
+        scene.addItem(label);
     }
     scene.setSceneRect(
         layout.bounds.adjusted(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin));

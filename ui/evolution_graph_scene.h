@@ -10,6 +10,7 @@
 
 #include <QGraphicsObject>
 #include <QGraphicsPathItem>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -80,8 +81,16 @@ class PetNodeItem : public QGraphicsObject {
     QImage picture_;
 };
 
-// An arrow; its head and label are its children. Life stones alone are
-// dashed.
+// An arrow's words, on a light ground above every arrow, so that the lines
+// of a crowded picture run under them rather than through them.
+class EdgeLabelItem : public QGraphicsSimpleTextItem {
+  public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+};
+
+// An arrow; its head is its child. Life stones alone are dashed.
 class EdgeItem : public QGraphicsPathItem {
   public:
     enum { Type = UserType + 2 };
@@ -89,10 +98,14 @@ class EdgeItem : public QGraphicsPathItem {
     explicit EdgeItem(const ShownEdge& shown);
 
     const ShownEdge& shown() const { return shown_; }
+    // Its words, an item of the scene's own; null before fillScene.
+    EdgeLabelItem* label() const { return label_; }
+    void setLabel(EdgeLabelItem* label) { label_ = label; }
     int type() const override { return Type; }
 
   private:
     ShownEdge shown_;
+    EdgeLabelItem* label_ = nullptr;
 };
 
 // The front frame as a node shows it.

@@ -7,28 +7,30 @@
 #include "io/file_io.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
+#include "ui/user_dialogs.h"
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSvgGenerator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -80,6 +82,38 @@ class NodeTabbing : public QObject {
     QGraphicsView& view_;
 };
 
+// Ctrl+wheel zooms about the pointer; the wheel alone scrolls as ever.
+class WheelZoom : public QObject {
+  public:
+    WheelZoom(QGraphicsView& view, std::function<void(qreal, QPoint)> zoom)
+        : QObject(&view), zoom_(std::move(zoom)) {
+        view.viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) {
+            return false;
+        }
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) {
+            return false;
+        }
+        // A notch is 120; a touchpad sends parts of one.
+        const qreal notches = wheel->angleDelta().y() / 120.0;
+        if (notches != 0) {
+            zoom_(std::pow(ZoomStep, notches), wheel->position().toPoint());
+        }
+        return true;
+    }
+    static constexpr qreal ZoomStep = 1.25;
+
+  private:
+    std::function<void(qreal, QPoint)> zoom_;
+};
+
+// From a 500-pet web seen whole to a pet's picture eight times over.
+constexpr qreal MinZoom = 0.02;
+constexpr qreal MaxZoom = 8;
+
 const QString Caption = QStringLiteral("進化の系統図");
 
 QPointer<EvolutionGraphWindow> openWindow;
@@ -115,8 +149,8 @@ Result<QByteArray> encodeScene(QGraphicsScene& scene, bool svg) {
 
 } // namespace
 
-EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
-    : QWidget(parent, Qt::Window), doc_(doc) {
+EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), doc_(doc), dialogs_(dialogs) {
     setObjectName(QStringLiteral("EvolutionGraphWindow"));
     setFont(japaneseFont());
     setWindowTitle(Caption);
@@ -125,9 +159,11 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     wholeFile_->setObjectName(QStringLiteral("chkWholeFile"));
     stones_ = new QCheckBox(QStringLiteral("ライフストーンの進化"), this);
     stones_->setObjectName(QStringLiteral("chkStones"));
-    stones_->setChecked(true);
     listMode_ = new QCheckBox(QStringLiteral("一覧"), this);
     listMode_->setObjectName(QStringLiteral("chkList"));
+    labels_ = new QCheckBox(QStringLiteral("条件を表示"), this);
+    labels_->setObjectName(QStringLiteral("chkLabels"));
+    labels_->setChecked(true);
     save_ = new QPushButton(QStringLiteral("画像として保存..."), this);
     save_->setObjectName(QStringLiteral("cmdSaveImage"));
     view_ = new QGraphicsView(this);
@@ -136,6 +172,7 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     view_->setDragMode(QGraphicsView::ScrollHandDrag);
     view_->setBackgroundBrush(Qt::white);
     new NodeTabbing(*view_);
+    new WheelZoom(*view_, [this](qreal factor, QPoint at) { zoomAt(factor, at); });
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("treeFamily"));
     list_->setColumnCount(2);
@@ -174,6 +211,7 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->addWidget(wholeFile_);
     bar->addWidget(stones_);
+    bar->addWidget(labels_);
     bar->addWidget(listMode_);
     bar->addStretch();
     bar->addWidget(save_);
@@ -184,11 +222,11 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     resize(760, 560);
 
     run_ = new LayoutRun(this);
-    askPath = [this] { return askPathWithDialog(); };
-    showError = [this](const QString& text) { QMessageBox::warning(this, Caption, text); };
 
     connect(wholeFile_, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(stones_, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(stones_, &QCheckBox::clicked, this, [this] { stonesChosen_ = true; });
+    connect(labels_, &QCheckBox::toggled, this, &EvolutionGraphWindow::showLabels);
     connect(listMode_, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             fillList(wanted_);
@@ -196,6 +234,7 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
         }
         stack_->setCurrentWidget(on ? static_cast<QWidget*>(list_) : view_);
         save_->setEnabled(!on);
+        labels_->setEnabled(!on); // the list always says how
     });
     connect(showList_, &QPushButton::clicked, listMode_, [this] { listMode_->setChecked(true); });
     const auto chooseRow = [this](QTreeWidgetItem* item) {
@@ -216,11 +255,89 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, QWidget* parent)
     });
     connect(&doc_, &PetDocument::countChanged, this, [this] { refresh(); });
     connect(&doc_, &PetDocument::currentPetChanged, this, [this] { refresh(); });
-    connect(&doc_, &PetDocument::tableReplaced, this, [this] { refresh(true); });
+    connect(&doc_, &PetDocument::tableReplaced, this, [this] {
+        chooseStonesDefault();
+        refresh(true);
+    });
     connect(&doc_, &PetDocument::frameChanged, this, &EvolutionGraphWindow::updatePicture);
     scene_ = new QGraphicsScene(this);
     view_->setScene(scene_);
+    chooseStonesDefault();
     refresh(true);
+}
+
+void EvolutionGraphWindow::chooseStonesDefault() {
+    if (stonesChosen_) {
+        return;
+    }
+    const PetTable& table = doc_.pets();
+    const std::vector<int> family = familyOf(table, doc_.currentPet(), Stones::Included);
+    const QSignalBlocker quiet(stones_); // the caller lays out
+    stones_->setChecked(!stonesAsAtStartup(table, family));
+}
+
+qreal EvolutionGraphWindow::zoom() const {
+    return view_->transform().m11();
+}
+
+void EvolutionGraphWindow::zoomAt(qreal factor, QPoint at) {
+    const qreal from = zoom();
+    const qreal to = std::clamp(from * factor, MinZoom, MaxZoom);
+    if (qFuzzyCompare(to, from)) {
+        return;
+    }
+    const QPointF held = view_->mapToScene(at);
+    view_->setTransform(QTransform::fromScale(to, to));
+    // Scrolled so that `held` is under `at` again, as far as the picture
+    // reaches past the view.
+    const QPoint off = view_->mapFromScene(held) - at;
+    view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->value() + off.x());
+    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value() + off.y());
+}
+
+void EvolutionGraphWindow::fitAll() {
+    const QRectF all = scene_->sceneRect();
+    const QSize room = view_->viewport()->size();
+    if (all.isEmpty() || room.isEmpty()) {
+        return;
+    }
+    const qreal scale = std::clamp(
+        std::min({room.width() / all.width(), room.height() / all.height(), 1.0}), MinZoom, 1.0);
+    view_->setTransform(QTransform::fromScale(scale, scale));
+    view_->centerOn(all.center());
+}
+
+void EvolutionGraphWindow::showLabels() {
+    const bool shown = labels_->isChecked();
+    for (QGraphicsItem* item : scene_->items()) {
+        if (auto* edge = qgraphicsitem_cast<EdgeItem*>(item); edge && edge->label()) {
+            edge->label()->setVisible(shown);
+        }
+    }
+}
+
+void EvolutionGraphWindow::keyPressEvent(QKeyEvent* event) {
+    // As the close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    // Read here rather than as shortcuts: Ctrl++ comes with Shift on many
+    // keyboards, and from the keypad, and neither must count as another key.
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods == Qt::ControlModifier && stack_->currentWidget() == view_) {
+        const QPoint middle = view_->viewport()->rect().center();
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: zoomAt(WheelZoom::ZoomStep, middle); return;
+        case Qt::Key_Minus: zoomAt(1 / WheelZoom::ZoomStep, middle); return;
+        case Qt::Key_0: fitAll(); return;
+        default: break;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool EvolutionGraphWindow::isLayingOut() const {
@@ -235,14 +352,15 @@ void EvolutionGraphWindow::setLayoutTimeLimit(int milliseconds) {
     run_->setTimeLimit(milliseconds);
 }
 
-EvolutionGraphWindow* EvolutionGraphWindow::showSingle(PetDocument& doc, QWidget* parent) {
+EvolutionGraphWindow* EvolutionGraphWindow::showSingle(PetDocument& doc, UserDialogs& dialogs,
+                                                       QWidget* parent) {
     EvolutionGraphWindow* window = openWindow.data();
     if (window && &window->doc_ != &doc) {
         delete window;
         window = nullptr;
     }
     if (!window) {
-        window = new EvolutionGraphWindow(doc, parent);
+        window = new EvolutionGraphWindow(doc, dialogs, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
         // Without an owner to take it along, it goes with the document.
         connect(&doc, &QObject::destroyed, window, [window] { delete window; });
@@ -336,6 +454,7 @@ void EvolutionGraphWindow::showLayout(const EvolutionGraph& graph, LayoutResult 
     }
     scene_ = scene;
     view_->setScene(scene_);
+    showLabels();
 
     if (result.tooLarge) {
         showMessage(QStringLiteral("大きすぎて配置できません（ペット%1匹、矢印%2本）。")
@@ -403,28 +522,33 @@ void EvolutionGraphWindow::fillList(const EvolutionGraph& graph) {
         item->setText(1, ways);
         return item;
     };
-    // Depth first, without recursion: a chain of 500 pets is 500 levels.
+    // Depth first in the order the rows are shown, without recursion (a chain
+    // of 500 pets is 500 levels): a pet's first row is its full entry, so
+    // 「上に既出」 always points up.
     const auto grow = [&](int root) {
         auto* top = makeItem(root, false, false, QString());
         placed.insert(root);
         list_->addTopLevelItem(top);
-        std::vector<std::pair<QTreeWidgetItem*, int>> todo = {{top, root}};
-        while (!todo.empty()) {
-            const auto [parent, pet] = todo.back();
-            todo.pop_back();
+        std::vector<std::pair<QTreeWidgetItem*, const ShownEdge*>> todo;
+        const auto pushChildren = [&](QTreeWidgetItem* parent, int pet) {
             const auto found = out.find(pet);
-            if (found == out.end()) {
-                continue;
-            }
-            for (const ShownEdge* e : found->second) {
-                const bool again = !e->dangling && placed.count(e->to) > 0;
-                auto* child =
-                    makeItem(e->to, e->dangling, again, e->labels.join(QStringLiteral("、")));
-                parent->addChild(child);
-                if (!e->dangling && !again) {
-                    placed.insert(e->to);
-                    todo.emplace_back(child, e->to);
+            if (found != out.end()) {
+                // Reversed, so that the first arrow is taken first.
+                for (auto e = found->second.rbegin(); e != found->second.rend(); ++e) {
+                    todo.emplace_back(parent, *e);
                 }
+            }
+        };
+        pushChildren(top, root);
+        while (!todo.empty()) {
+            const auto [parent, e] = todo.back();
+            todo.pop_back();
+            const bool again = !e->dangling && placed.count(e->to) > 0;
+            auto* child = makeItem(e->to, e->dangling, again, e->labels.join(QStringLiteral("、")));
+            parent->addChild(child);
+            if (!e->dangling && !again) {
+                placed.insert(e->to);
+                pushChildren(child, e->to);
             }
         }
     };
@@ -475,30 +599,11 @@ void EvolutionGraphWindow::choose(int pet) {
     emit petChosen(pet);
 }
 
-std::optional<QString> EvolutionGraphWindow::askPathWithDialog() {
-    QFileDialog dialog(this, QStringLiteral("画像として保存"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters = {QStringLiteral("PNG 画像 (*.png)"),
-                                 QStringLiteral("SVG 画像 (*.svg)")};
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, svg = filters[1]](const QString& filter) {
-                dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg")
-                                                      : QStringLiteral("png"));
-            });
-    dialog.selectFile(wholeFile_->isChecked()
-                          ? QStringLiteral("evolution-all.png")
-                          : QStringLiteral("evolution-pet%1.png").arg(doc_.currentPet()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().constFirst();
-}
-
 void EvolutionGraphWindow::saveImage() {
-    const std::optional<QString> path = askPath();
+    const std::optional<QString> path = dialogs_.saveGraphPicture(
+        this, wholeFile_->isChecked()
+                  ? QStringLiteral("evolution-all.png")
+                  : QStringLiteral("evolution-pet%1.png").arg(doc_.currentPet()));
     if (!path) {
         return;
     }
@@ -507,12 +612,8 @@ void EvolutionGraphWindow::saveImage() {
     const Result<void> saved =
         bytes ? saveFileAtomically(*path, *bytes) : Result<void>(bytes.error());
     if (!saved) {
-        showError(saveFailedText(*path, saved.error()));
+        dialogs_.showError(this, saveFailedText(*path, saved.error()));
     }
-}
-
-void openEvolutionGraph(PetDocument& doc, QWidget* parent) {
-    EvolutionGraphWindow::showSingle(doc, parent);
 }
 
 } // namespace mokorin::ui

@@ -4,14 +4,14 @@
 // an indented list ("一覧"). Modeless (the main window stays usable), at most
 // one open. Clicking a pet makes it the document's current pet. Graphviz lays
 // the drawing out in a process of its own: the window answers throughout,
-// and a layout no longer wanted is ended.
+// and a layout no longer wanted is ended. Ctrl+wheel, Ctrl++ and Ctrl+- zoom
+// (the layout stays), Ctrl+0 fits the whole picture; Esc closes.
 
 #include "ui/evolution_graph_scene.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,15 +29,19 @@ class PetDocument;
 
 namespace mokorin::ui {
 
+class UserDialogs;
+
 class EvolutionGraphWindow : public QWidget {
     Q_OBJECT
   public:
-    // A window of its own, owned by `parent` when one is given.
-    explicit EvolutionGraphWindow(PetDocument& doc, QWidget* parent = nullptr);
+    // A window of its own, owned by `parent` when one is given; its file
+    // dialog and messages are `dialogs`'.
+    EvolutionGraphWindow(PetDocument& doc, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     // Opens the window on `doc`, or brings the open one to the front. It
     // deletes itself when closed.
-    static EvolutionGraphWindow* showSingle(PetDocument& doc, QWidget* parent = nullptr);
+    static EvolutionGraphWindow* showSingle(PetDocument& doc, UserDialogs& dialogs,
+                                            QWidget* parent = nullptr);
     // The window showSingle opened, if it is still open.
     static EvolutionGraphWindow* current();
 
@@ -46,6 +50,7 @@ class EvolutionGraphWindow : public QWidget {
     QCheckBox* wholeFileBox() const { return wholeFile_; }
     QCheckBox* stonesBox() const { return stones_; }
     QCheckBox* listBox() const { return listMode_; }
+    QCheckBox* labelsBox() const { return labels_; }
     QTreeWidget* familyList() const { return list_; }
     // True while a layout runs; laidOut() follows when it ends.
     bool isLayingOut() const;
@@ -58,15 +63,20 @@ class EvolutionGraphWindow : public QWidget {
     PetNodeItem* node(int pet) const;
     const EvolutionGraph& shown() const { return shown_; }
 
-    // Where "画像として保存..." writes; nothing when the user cancels. A name
-    // ending in ".svg" is written as SVG, anything else as PNG.
-    std::function<std::optional<QString>()> askPath;
-    std::function<void(const QString& text)> showError;
+    // The picture's scale (1: a scene pixel per pixel). Zooming keeps the
+    // scene point under `at` (in the view's viewport) where it is.
+    qreal zoom() const;
+    void zoomAt(qreal factor, QPoint at);
+    // The whole picture in sight, never enlarged past its own size.
+    void fitAll();
 
   signals:
     void petChosen(int pet);
     // A layout ended, drawn or not.
     void laidOut();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Lays the graph out again only when what it shows has changed (or
@@ -79,12 +89,17 @@ class EvolutionGraphWindow : public QWidget {
     void updatePicture(int pet, int slot);
     void choose(int pet);
     void saveImage();
-    std::optional<QString> askPathWithDialog();
+    void showLabels();
+    // Life stones are left out while the family's all hold their start-up
+    // defaults, which join every pet to one.
+    void chooseStonesDefault();
 
     PetDocument& doc_;
+    UserDialogs& dialogs_;
     QCheckBox* wholeFile_ = nullptr;
     QCheckBox* stones_ = nullptr;
     QCheckBox* listMode_ = nullptr;
+    QCheckBox* labels_ = nullptr;
     QPushButton* save_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QGraphicsView* view_ = nullptr;
@@ -97,9 +112,7 @@ class EvolutionGraphWindow : public QWidget {
     EvolutionGraph shown_;  // drawn now
     EvolutionGraph wanted_; // drawn now, or being laid out
     bool requested_ = false;
+    bool stonesChosen_ = false; // by the user, who keeps the choice
 };
-
-// What the main window's menu calls.
-void openEvolutionGraph(PetDocument& doc, QWidget* parent);
 
 } // namespace mokorin::ui

@@ -81,12 +81,9 @@ void Form1::openParameterTable() {
 }
 
 void Form1::openGraph() {
-    EvolutionGraphWindow* graph = EvolutionGraphWindow::showSingle(doc_, this);
+    EvolutionGraphWindow* graph = EvolutionGraphWindow::showSingle(doc_, dialogs_, this);
     connect(graph, &EvolutionGraphWindow::petChosen, this, &Form1::visitedElsewhere,
             Qt::UniqueConnection);
-    // Its messages, like every window's the editor opens, go through the
-    // dialogs tests can script.
-    graph->showError = [this, graph](const QString& text) { dialogs_.showError(graph, text); };
 }
 
 void Form1::duplicatePet() {

@@ -289,6 +289,28 @@ std::optional<QString> QtUserDialogs::savePicture(QWidget* parent, const QString
     return run(dialog);
 }
 
+std::optional<QString> QtUserDialogs::saveGraphPicture(QWidget* parent,
+                                                       const QString& initialName) {
+    QFileDialog dialog(parent, QStringLiteral("画像として保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepareFileDialog(dialog);
+    const QStringList filters = {QStringLiteral("PNG 画像 (*.png)"),
+                                 QStringLiteral("SVG 画像 (*.svg)")};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, svg = filters[1]](const QString& filter) {
+                         dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg")
+                                                               : QStringLiteral("png"));
+                     });
+    if (!lastFolder_.isEmpty()) {
+        dialog.setDirectory(lastFolder_);
+    }
+    dialog.selectFile(initialName);
+    return run(dialog);
+}
+
 std::optional<GifChoice> QtUserDialogs::askGifExport(QWidget* parent, const QString& initialName) {
     QDialog ask(parent);
     ask.setWindowTitle(QStringLiteral("アニメをGIFで保存"));

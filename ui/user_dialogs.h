@@ -50,6 +50,14 @@ class UserDialogs {
     // A picture file to write (PNG, BMP or a raw ".mmp"), proposing
     // `initialName`; the user has agreed to overwrite an existing one.
     virtual std::optional<QString> savePicture(QWidget* parent, const QString& initialName) = 0;
+    // Where the evolution graph's picture goes (PNG, or SVG by a name ending
+    // in ".svg"), proposing `initialName`; the user has agreed to overwrite.
+    // Unscripted, a cancel.
+    virtual std::optional<QString> saveGraphPicture(QWidget* parent, const QString& initialName) {
+        (void)parent;
+        (void)initialName;
+        return std::nullopt;
+    }
     // The animations to save as a GIF (all six or one, the scale), then the
     // file, proposing `initialName`; the user has agreed to overwrite.
     virtual std::optional<GifChoice> askGifExport(QWidget* parent, const QString& initialName) = 0;
@@ -89,6 +97,7 @@ class QtUserDialogs : public UserDialogs {
                                     const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
     std::optional<QString> savePicture(QWidget* parent, const QString& initialName) override;
+    std::optional<QString> saveGraphPicture(QWidget* parent, const QString& initialName) override;
     std::optional<GifChoice> askGifExport(QWidget* parent, const QString& initialName) override;
     std::optional<int> askPetNumber(QWidget* parent, const QString& title, int proposed,
                                     int count) override;

@@ -89,3 +89,29 @@ TEST(PetGraph, LeavingStonesOutGathersFamiliesByConditionsAlone) {
         EXPECT_EQ(e.inCycle, e.from != 2) << e.from << " → " << e.to;
     }
 }
+
+TEST(PetGraph, StonesAsAtStartupLooksAtEachSlotThatLeadsAnywhere) {
+    // Pets 1..4 as a new file has them, then one slot of pet 3 changed.
+    struct Row {
+        const char* name;
+        int stone;
+        int target;
+        bool startup;
+    };
+    const Row rows[] = {
+        {"untouched", StartupStone, StartupStoneTarget, true},
+        {"a slot leading nowhere", 5, 0, true},
+        {"another stone", 5, StartupStoneTarget, false},
+        {"another pet", StartupStone, 2, false},
+        {"no stone chosen", 0, StartupStoneTarget, false},
+    };
+    for (const Row& r : rows) {
+        auto t = makeStartupTable();
+        t->PetCount = 4;
+        t->setParamWord(3, lsUseField(1), static_cast<std::uint16_t>(r.stone));
+        t->setParamWord(3, lsShinkaField(1), static_cast<std::uint16_t>(r.target));
+        EXPECT_EQ(stonesAsAtStartup(*t, {1, 2, 3, 4}), r.startup) << r.name;
+        // Only the pets asked about count.
+        EXPECT_TRUE(stonesAsAtStartup(*t, {1, 2, 4})) << r.name;
+    }
+}

@@ -292,6 +292,8 @@ TEST_F(MkcTool, GraphIsDotWithCyclesAndMissingTargetsInRed) {
              "    5 [label=\"5\"];",
              "    9 [label=\"9\", color=red, fontcolor=red, style=dashed];",
              "    1 -> 2 [label=\"知能50以上・体重10〜40\", color=red, fontcolor=red];",
+             // An entry left zero: "below 0" tests nothing, "outside 0〜0" does.
+             "    2 -> 1 [label=\"体重0以外・お腹0以外\", color=red, fontcolor=red];",
              "    2 -> 9 [label=\"ストーン4\", color=red, fontcolor=red, style=dashed];",
              "    3 -> 5 [label=\"ストーン1\", style=dashed];",
          }) {

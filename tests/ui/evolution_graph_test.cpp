@@ -26,13 +26,17 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include "scripted_dialogs.h"
 #include "support/evolution_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using namespace mokorin;
@@ -78,7 +82,7 @@ class EvolutionGraphTest : public ::testing::Test {
     void SetUp() override {
         doc.unobserved().pets = *smallTable();
         doc.unobserved().pets.CurPet = 1;
-        window = std::make_unique<EvolutionGraphWindow>(doc);
+        window = std::make_unique<EvolutionGraphWindow>(doc, dialogs);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         waitForLayout(window.get());
@@ -109,12 +113,7 @@ class EvolutionGraphTest : public ::testing::Test {
     }
 
     static QString labelOf(const EdgeItem* e) {
-        for (QGraphicsItem* child : e->childItems()) {
-            if (auto* label = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
-                return label->text();
-            }
-        }
-        return {};
+        return e->label() ? e->label()->text() : QString();
     }
 
     // Every arrow runs from its pet to its target with its label beside it,
@@ -138,17 +137,15 @@ class EvolutionGraphTest : public ::testing::Test {
             const QRectF to = window->node(x.to)->sceneBoundingRect().adjusted(-12, -12, 12, 12);
             EXPECT_TRUE(from.contains(path.pointAtPercent(0))) << x.from << " → " << x.to;
             EXPECT_TRUE(to.contains(path.pointAtPercent(1))) << x.from << " → " << x.to;
-            for (QGraphicsItem* child : e->childItems()) {
-                if (qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child)) {
-                    const QRectF label = child->sceneBoundingRect().adjusted(2, 2, -2, -2);
-                    for (const QRectF& box : boxes) {
-                        EXPECT_FALSE(box.intersects(label)) << x.from << " → " << x.to;
-                    }
-                    // Beside its own arrow.
-                    EXPECT_TRUE(path.boundingRect().adjusted(-8, -8, 8, 8).intersects(label))
-                        << x.from << " → " << x.to;
-                }
+            ASSERT_TRUE(e->label());
+            const QRectF label = e->label()->sceneBoundingRect().adjusted(3, 2, -3, -2);
+            for (const QRectF& box : boxes) {
+                EXPECT_FALSE(box.intersects(label)) << x.from << " → " << x.to;
             }
+            // Beside its own arrow, over every arrow.
+            EXPECT_TRUE(path.boundingRect().adjusted(-8, -8, 8, 8).intersects(label))
+                << x.from << " → " << x.to;
+            EXPECT_GT(e->label()->zValue(), e->zValue());
         }
     }
 
@@ -167,6 +164,7 @@ class EvolutionGraphTest : public ::testing::Test {
     }
 
     PetDocument doc;
+    test::ScriptedDialogs dialogs;
     std::unique_ptr<EvolutionGraphWindow> window;
 };
 
@@ -315,31 +313,30 @@ TEST_F(EvolutionGraphTest, WholeFileShowsEveryFamily) {
 TEST_F(EvolutionGraphTest, SavesPngAndSvgAndReportsAFailure) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    std::optional<QString> target;
-    QStringList errors;
-    window->askPath = [&target] { return target; };
-    window->showError = [&errors](const QString& text) { errors << text; };
+    const QStringList& errors = dialogs.errors;
     const QSize size = window->scene()->sceneRect().size().toSize();
 
-    target = dir.filePath(QStringLiteral("graph.png"));
+    const QString png = dir.filePath(QStringLiteral("graph.png"));
+    dialogs.graphPictureAnswers = {png};
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-    const QImage png(*target, "PNG");
-    EXPECT_EQ(png.size(), size);
+    EXPECT_EQ(QImage(png, "PNG").size(), size);
+    EXPECT_EQ(dialogs.graphPictureNames, QStringList{QStringLiteral("evolution-pet1.png")});
 
-    target = dir.filePath(QStringLiteral("graph.SVG"));
+    const QString svgPath = dir.filePath(QStringLiteral("graph.SVG"));
+    dialogs.graphPictureAnswers = {svgPath};
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
-    QFile svg(*target);
+    QFile svg(svgPath);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QByteArray text = svg.readAll();
     EXPECT_TRUE(text.contains("<svg"));
     EXPECT_TRUE(text.contains("<image")); // the pets' pictures
     EXPECT_TRUE(errors.isEmpty());
 
-    target = std::nullopt; // cancelled: nothing written, nothing said
+    dialogs.graphPictureAnswers = {QString()}; // cancelled: nothing written, nothing said
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
     EXPECT_TRUE(errors.isEmpty());
 
-    target = dir.filePath(QStringLiteral("no-such-folder/graph.png"));
+    dialogs.graphPictureAnswers = {dir.filePath(QStringLiteral("no-such-folder/graph.png"))};
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("graph.png")));
@@ -347,11 +344,12 @@ TEST_F(EvolutionGraphTest, SavesPngAndSvgAndReportsAFailure) {
 
 TEST(EvolutionGraphWindowSingle, OneModelessWindowAtATime) {
     PetDocument doc;
+    test::ScriptedDialogs dialogs;
     QWidget main;
     main.show();
-    QPointer<EvolutionGraphWindow> w = EvolutionGraphWindow::showSingle(doc, &main);
+    QPointer<EvolutionGraphWindow> w = EvolutionGraphWindow::showSingle(doc, dialogs, &main);
     ASSERT_TRUE(w);
-    EXPECT_EQ(EvolutionGraphWindow::showSingle(doc, &main), w.data());
+    EXPECT_EQ(EvolutionGraphWindow::showSingle(doc, dialogs, &main), w.data());
     EXPECT_EQ(main.findChildren<EvolutionGraphWindow*>().size(), 1);
     EXPECT_TRUE(w->isWindow());
     EXPECT_TRUE(main.isEnabled());
@@ -442,9 +440,10 @@ bool processGone(qint64 pid) {
 TEST(EvolutionGraphLarge, LaysOutAThreeHundredPetCycleWithoutStallingTheWindow) {
     PetDocument doc;
     doc.replaceTable(*cycleWithStones(300), {});
+    test::ScriptedDialogs dialogs;
     QElapsedTimer opening;
     opening.start();
-    auto window = std::make_unique<EvolutionGraphWindow>(doc);
+    auto window = std::make_unique<EvolutionGraphWindow>(doc, dialogs);
     window->show();
     const qint64 opened = opening.elapsed();
     EXPECT_TRUE(window->isLayingOut());
@@ -479,7 +478,8 @@ TEST(EvolutionGraphLarge, ANewPetOrClosingEndsTheLayoutUnderWay) {
         return processGone(pid);
     };
 
-    auto window = std::make_unique<EvolutionGraphWindow>(doc);
+    test::ScriptedDialogs dialogs;
+    auto window = std::make_unique<EvolutionGraphWindow>(doc, dialogs);
     window->show();
     ASSERT_TRUE(window->isLayingOut());
     const qint64 first = window->layoutProcessId();
@@ -501,9 +501,12 @@ TEST(EvolutionGraphLarge, ANewPetOrClosingEndsTheLayoutUnderWay) {
 TEST(EvolutionGraphLarge, TooLongALayoutSaysSoAndOffersTheList) {
     PetDocument doc;
     doc.replaceTable(*cycleWithStones(300), {});
-    EvolutionGraphWindow window(doc);
+    test::ScriptedDialogs dialogs;
+    EvolutionGraphWindow window(doc, dialogs);
     window.setLayoutTimeLimit(1);
-    window.stonesBox()->setChecked(false); // another graph: laid out under the new limit
+    // The stones start left out (all as at start-up); with them, another
+    // graph, laid out under the new limit.
+    window.stonesBox()->setChecked(true);
     window.show();
     waitForLayout(&window);
     auto* message = window.findChild<QLabel*>(QStringLiteral("lblMessage"));
@@ -575,4 +578,217 @@ TEST_F(EvolutionGraphTest, TabReachesEachPetAndEnterGoesThere) {
     const int pet = node->pet();
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(doc.currentPet(), pet);
+}
+
+namespace {
+
+void ctrlWheel(QGraphicsView* view, QPoint at, int notches) {
+    QWheelEvent wheel(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+}
+
+} // namespace
+
+TEST_F(EvolutionGraphTest, CtrlWheelZoomsAboutThePetUnderThePointer) {
+    QGraphicsView* view = window->view();
+    QGraphicsScene* scene = window->scene();
+    EXPECT_DOUBLE_EQ(window->zoom(), 1.0);
+    // Zoomed in until the picture reaches past the view both ways: a
+    // picture smaller than the view is centred instead.
+    const auto overflows = [&] {
+        const QRect shown = view->mapFromScene(scene->sceneRect()).boundingRect();
+        return shown.width() > view->viewport()->width() + 8 &&
+               shown.height() > view->viewport()->height() + 8;
+    };
+    for (int i = 0; i < 8 && !overflows(); ++i) {
+        ctrlWheel(view, view->viewport()->rect().center(), 1);
+    }
+    ASSERT_TRUE(overflows());
+    // In about a pet and back out about the same point: out alone may stop
+    // where the picture ends.
+    struct Step {
+        int pet;
+        int notches;
+    };
+    const Step steps[] = {{2, 1}, {4, 2}, {3, 1}, {1, 3}};
+    const qreal base = window->zoom();
+    for (const Step& s : steps) {
+        PetNodeItem* n = window->node(s.pet);
+        ASSERT_TRUE(n);
+        view->ensureVisible(n, 4, 4);
+        const QPoint at = view->mapFromScene(n->pos());
+        ASSERT_TRUE(view->viewport()->rect().contains(at)) << s.pet;
+        for (const int notches : {s.notches, -s.notches}) {
+            ctrlWheel(view, at, notches);
+            const qreal zoom = notches > 0 ? base * std::pow(1.25, notches) : base;
+            EXPECT_NEAR(window->zoom(), zoom, 1e-9) << s.pet << " " << notches;
+            EXPECT_LE((view->mapFromScene(n->pos()) - at).manhattanLength(), 2)
+                << s.pet << " " << notches;
+        }
+    }
+    // Only the view changed: nothing was laid out again.
+    EXPECT_FALSE(window->isLayingOut());
+    EXPECT_EQ(window->scene(), scene);
+}
+
+TEST_F(EvolutionGraphTest, ZoomKeysAndFittingTheWholePicture) {
+    window->wholeFileBox()->setChecked(true);
+    waitForLayout(window.get());
+    window->resize(300, 260);
+    QApplication::setActiveWindow(window.get());
+    window->view()->setFocus();
+    QApplication::processEvents();
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        qreal factor;
+    };
+    const Key keys[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, 1.25},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 1.25},
+        {Qt::Key_Equal, Qt::ControlModifier, 1.25},
+        {Qt::Key_Minus, Qt::ControlModifier, 0.8},
+        {Qt::Key_Minus, Qt::ControlModifier, 0.8},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 1.25},
+    };
+    for (const Key& k : keys) {
+        const qreal before = window->zoom();
+        QTest::keyClick(window->view(), k.key, k.modifiers);
+        EXPECT_NEAR(window->zoom(), before * k.factor, 1e-9) << k.key << " " << k.modifiers;
+    }
+    // Ctrl+0: every pet in sight, as large as that allows and no larger
+    // than life.
+    QTest::keyClick(window->view(), Qt::Key_0, Qt::ControlModifier);
+    const QRectF all = window->scene()->sceneRect();
+    const QRect shown = window->view()->mapFromScene(all).boundingRect();
+    EXPECT_TRUE(window->view()->viewport()->rect().adjusted(-1, -1, 1, 1).contains(shown))
+        << shown.width() << "×" << shown.height();
+    EXPECT_LT(window->zoom(), 1.0);
+    EXPECT_GE(std::max(shown.width() + 4, shown.height() + 4),
+              std::min(window->view()->viewport()->width(), window->view()->viewport()->height()));
+    EXPECT_FALSE(window->isLayingOut());
+}
+
+TEST_F(EvolutionGraphTest, ConditionsCanBeHiddenAndShown) {
+    QCheckBox* box = window->labelsBox();
+    ASSERT_EQ(box, window->findChild<QCheckBox*>(QStringLiteral("chkLabels")));
+    EXPECT_EQ(box->text(), QStringLiteral("条件を表示"));
+    EXPECT_TRUE(box->isChecked());
+    const auto labelsShown = [this] {
+        std::vector<bool> shown;
+        for (const EdgeItem* e : edges()) {
+            shown.push_back(e->label() && e->label()->isVisible());
+        }
+        return shown;
+    };
+    const std::size_t arrows = edges().size();
+    EXPECT_EQ(labelsShown(), std::vector<bool>(arrows, true));
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(labelsShown(), std::vector<bool>(arrows, false));
+    // A new drawing keeps them hidden.
+    doc.setCurrentPet(5);
+    waitForLayout(window.get());
+    EXPECT_EQ(window->shown().pets, (std::vector<int>{5, 6}));
+    EXPECT_EQ(labelsShown(), std::vector<bool>(1, false));
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(labelsShown(), std::vector<bool>(1, true));
+}
+
+TEST(EvolutionGraphStones, LeftOutWhileEveryStoneOfTheFamilyIsAsAtStartUp) {
+    // A fresh file of four pets, 2 → 3 by a condition: every stone still
+    // leads to pet 1 by stone 1.
+    auto fresh = makeStartupTable();
+    fresh->PetCount = 4;
+    fresh->setParamWord(2, condField(0, Cond::ShinkaPet), 3);
+    fresh->CurPet = 2;
+    // The same with one real life-stone evolution: 3 → 4 by stone 5.
+    auto real = std::make_unique<PetTable>(*fresh);
+    real->setParamWord(3, lsUseField(1), 5);
+    real->setParamWord(3, lsShinkaField(1), 4);
+
+    PetDocument doc;
+    doc.replaceTable(*fresh, {});
+    test::ScriptedDialogs dialogs;
+    EvolutionGraphWindow window(doc, dialogs);
+    window.show();
+    waitForLayout(&window);
+    EXPECT_FALSE(window.stonesBox()->isChecked());
+    EXPECT_EQ(window.shown().pets, (std::vector<int>{2, 3}));
+
+    // Another file opened in the window's time is judged afresh.
+    doc.replaceTable(*real, {});
+    waitForLayout(&window);
+    EXPECT_TRUE(window.stonesBox()->isChecked());
+    EXPECT_EQ(window.shown().pets, (std::vector<int>{1, 2, 3, 4}));
+    doc.replaceTable(*fresh, {});
+    waitForLayout(&window);
+    EXPECT_FALSE(window.stonesBox()->isChecked());
+
+    // Once the user has chosen, the choice stays.
+    QTest::mouseClick(window.stonesBox(), Qt::LeftButton);
+    EXPECT_TRUE(window.stonesBox()->isChecked());
+    doc.replaceTable(*fresh, {});
+    waitForLayout(&window);
+    EXPECT_TRUE(window.stonesBox()->isChecked());
+    // Pet 2 and what it leads to, pet 1 by a stone among them.
+    EXPECT_EQ(window.shown().pets, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(EvolutionGraphList, APetsFullEntryIsItsFirstRow) {
+    // 1 → 2, 1 → 3, 2 → 3, 3 → 4: pet 3 is first met under 2.
+    PetDocument doc;
+    auto t =
+        test::evolutionTable(4, {{1, 2}, {1, 3, EdgeKind::Condition, 1}, {2, 3}, {3, 4}, {4, 2}});
+    t->CurPet = 1;
+    doc.replaceTable(*t, {});
+    test::ScriptedDialogs dialogs;
+    EvolutionGraphWindow window(doc, dialogs);
+    window.listBox()->setChecked(true);
+    window.show();
+    // Every row in the order shown, indented by its depth.
+    QStringList rows;
+    std::vector<std::pair<QTreeWidgetItem*, int>> todo;
+    QTreeWidget* list = window.familyList();
+    for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
+        todo.emplace_back(list->topLevelItem(i), 0);
+    }
+    while (!todo.empty()) {
+        const auto [item, depth] = todo.back();
+        todo.pop_back();
+        rows << QString(depth * 2, u' ') + item->text(0);
+        for (int i = item->childCount() - 1; i >= 0; --i) {
+            todo.emplace_back(item->child(i), depth + 1);
+        }
+    }
+    const QStringList expected = {
+        QStringLiteral("ペット1"),
+        QStringLiteral("  ペット2"),
+        QStringLiteral("    ペット3"),
+        QStringLiteral("      ペット4"),
+        QStringLiteral("        ペット2（上に既出）"),
+        QStringLiteral("  ペット3（上に既出）"),
+    };
+    EXPECT_EQ(rows, expected) << rows.join(u'\n').toStdString();
+}
+
+TEST_F(EvolutionGraphTest, EscClosesTheWindowWhereverTheFocusIs) {
+    const auto focusView = [this] { return static_cast<QWidget*>(window->view()); };
+    const auto focusStones = [this] { return static_cast<QWidget*>(window->stonesBox()); };
+    const auto focusList = [this] {
+        window->listBox()->setChecked(true);
+        return static_cast<QWidget*>(window->familyList());
+    };
+    for (const auto& focus :
+         {std::function<QWidget*()>(focusView), std::function<QWidget*()>(focusStones),
+          std::function<QWidget*()>(focusList)}) {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QWidget* target = focus();
+        target->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << target->objectName().toStdString();
+    }
 }

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -298,4 +300,47 @@ TEST(FileDialog, NothingIsWrittenUnderHome) {
                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                .join(u' ')
                .toStdString();
+}
+
+// Each dialog the windows open writes a file's date as in Japan ("2026/12/14
+// 10:33"), not in the system's locale ("14 Dec 2026").
+TEST(FileDialog, EveryDialogWritesDatesInJapanese) {
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("old.png")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QtUserDialogs dialogs;
+    const QString initial = dir.filePath(QStringLiteral("new.png"));
+    const std::pair<const char*, std::function<void()>> opens[] = {
+        {"open", [&] { dialogs.openFile(nullptr, 3); }},
+        {"save", [&] { dialogs.saveFile(nullptr, 3, initial); }},
+        {"picture", [&] { dialogs.savePicture(nullptr, initial); }},
+        {"graph", [&] { dialogs.saveGraphPicture(nullptr, initial); }},
+    };
+    for (const auto& [what, open] : opens) {
+        QString date;
+        whenDialogOpens([&date, &dir](QFileDialog& dialog) {
+            dialog.setDirectory(dir.path());
+            dialog.setViewMode(QFileDialog::Detail);
+            auto* view = dialog.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QModelIndex root = view->rootIndex();
+                    for (int r = 0; r < view->model()->rowCount(root); ++r) {
+                        if (view->model()->index(r, 0, root).data().toString() ==
+                            QLatin1String("old.png")) {
+                            date = view->model()->index(r, 3, root).data().toString();
+                        }
+                    }
+                    return !date.isEmpty();
+                },
+                5000);
+        });
+        open();
+        EXPECT_FALSE(date.isEmpty()) << what;
+        EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << what << ": " << date.toStdString();
+    }
 }

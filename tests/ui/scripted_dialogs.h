@@ -32,6 +32,12 @@ class ScriptedDialogs : public ui::UserDialogs {
     std::optional<QString> savePicture(QWidget*, const QString&) override {
         return next(savePictureAnswers);
     }
+    std::deque<QString> graphPictureAnswers;
+    QStringList graphPictureNames; // the name each proposed
+    std::optional<QString> saveGraphPicture(QWidget*, const QString& initialName) override {
+        graphPictureNames << initialName;
+        return next(graphPictureAnswers);
+    }
     // Unscripted, or nothing: a cancel.
     std::deque<std::optional<ui::GifChoice>> gifAnswers;
     QStringList gifInitialNames;

@@ -133,12 +133,18 @@ int main(int argc, char** argv) {
     const bool painter = take("--painter");
     const bool overview = take("--overview");
     const bool largeGraph = take("--large-graph");
-    const bool graph = take("--graph") || largeGraph;
+    const bool web = take("--web");
+    const bool graph = take("--graph") || largeGraph || web;
+    // For the graph: its conditions hidden, and the whole picture in sight.
+    const bool noLabels = take("--no-labels");
+    const bool fit = take("--fit");
     const bool conditions = take("--conditions");
     const bool paramTable = take("--table");
-    if (argc < 2 || !flags.empty() || painter + overview + graph + conditions + paramTable > 1) {
+    if (argc < 2 || !flags.empty() || painter + overview + graph + conditions + paramTable > 1 ||
+        largeGraph + web > 1 || ((noLabels || fit) && !graph)) {
         std::fprintf(stderr, "usage: window-shot [--dark] [--painter | --overview | --graph | "
-                             "--large-graph | --conditions | --table] OUT.png\n");
+                             "--large-graph | --web | --conditions | --table] [--no-labels] "
+                             "[--fit] OUT.png\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[argc - 1]);
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
     if (overview || graph || paramTable) {
         // Every pet a little different: the sample shifted along.
         auto all = std::make_unique<mokorin::PetTable>(doc.pets());
-        const int pets = largeGraph ? 100 : 12;
+        const int pets = web ? 500 : largeGraph ? 100 : 12;
         all->PetCount = static_cast<std::int16_t>(pets);
         for (int p = 1; p <= pets; ++p) {
             all->PetImage[static_cast<std::size_t>(p)] = all->PetImage[3];
@@ -189,7 +195,7 @@ int main(int argc, char** argv) {
                 mokorin::putFrame(all->PetImage[static_cast<std::size_t>(p)], s, f);
             }
         }
-        if (graph) {
+        if (graph && !web) {
             // 1 → 2 → 3 by conditions, 3 → 4 and 3 → 5 by stones, 5 → 2 back.
             using namespace mokorin;
             for (int p = 1; p <= 12; ++p) {
@@ -238,6 +244,31 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        if (web) {
+            // Each pet evolves into three others far apart in number, so that
+            // every pet leads to every other: by wisdom, mood or a weight.
+            // The life stones keep their start-up defaults.
+            using namespace mokorin;
+            for (int p = 1; p <= pets; ++p) {
+                for (int k = 0; k < LifeStoneSlots; ++k) {
+                    all->setParamWord(p, lsUseField(k), StartupStone);
+                    all->setParamWord(p, lsShinkaField(k), StartupStoneTarget);
+                }
+                for (int k = 0; k < ConditionCount; ++k) {
+                    const int child = (p * 7 + k * 167 + 1) % pets + 1;
+                    all->setParamByte(p, condField(k, Cond::CondFlags), 0xFC);
+                    all->setParamByte(p, condField(k, Cond::WeightMax), 255);
+                    all->setParamByte(p, condField(k, Cond::OnakaMax), 255);
+                    const int field = k == 0   ? Cond::Chinou
+                                      : k == 1 ? Cond::Kigen
+                                               : Cond::WeightMin;
+                    all->setParamByte(p, condField(k, field),
+                                      static_cast<std::uint8_t>(10 + (p * 13 + k * 29) % 80));
+                    all->setParamWord(p, condField(k, Cond::ShinkaPet),
+                                      static_cast<std::uint16_t>(child));
+                }
+            }
+        }
         if (paramTable) {
             using namespace mokorin;
             for (int p = 1; p <= pets; ++p) {
@@ -262,16 +293,23 @@ int main(int argc, char** argv) {
             return sheet->grab().save(out) ? 0 : 1;
         }
         if (graph) {
-            if (largeGraph) {
+            if (largeGraph || web) {
                 doc.setCurrentPet(1);
             }
-            auto* family = mokorin::ui::EvolutionGraphWindow::showSingle(doc, &window);
-            family->resize(largeGraph ? 900 : 640, largeGraph ? 640 : 520);
-            family->stonesBox()->setChecked(!largeGraph);
+            auto* family = mokorin::ui::EvolutionGraphWindow::showSingle(doc, dialogs, &window);
+            family->resize(largeGraph || web ? 900 : 640, largeGraph || web ? 640 : 520);
+            if (!web) {
+                family->stonesBox()->setChecked(!largeGraph);
+            }
+            family->labelsBox()->setChecked(!noLabels);
             while (family->isLayingOut()) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             }
             QApplication::processEvents();
+            if (fit) {
+                family->fitAll();
+                QApplication::processEvents();
+            }
             return family->grab().save(out) ? 0 : 1;
         }
         auto* list = mokorin::ui::PetOverviewWindow::showSingle(doc, window);
