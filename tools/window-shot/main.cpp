@@ -225,22 +225,23 @@ int main(int argc, char** argv) {
             all->setParamWord(5, condField(1, Cond::ShinkaPet), 2);
             all->setParamWord(4, condField(0, Cond::ShinkaPet), 15); // above the count
         }
-        if (largeGraph) {
-            // Pet p evolves into 3p - 1, 3p and 3p + 1, by wisdom, mood or weight.
+        // Condition entry k of pet p into `child`: entry 0 by wisdom, 1 by
+        // mood, 2 by a weight of at least `threshold`.
+        const auto evolve = [&](int p, int k, int child, int threshold) {
             using namespace mokorin;
+            all->setParamByte(p, condField(k, Cond::CondFlags), 0xFC);
+            all->setParamByte(p, condField(k, Cond::WeightMax), 255);
+            all->setParamByte(p, condField(k, Cond::OnakaMax), 255);
+            const int field = k == 0 ? Cond::Chinou : k == 1 ? Cond::Kigen : Cond::WeightMin;
+            all->setParamByte(p, condField(k, field), static_cast<std::uint8_t>(threshold));
+            all->setParamWord(p, condField(k, Cond::ShinkaPet), static_cast<std::uint16_t>(child));
+        };
+        if (largeGraph) {
+            // Pet p evolves into 3p - 1, 3p and 3p + 1.
             for (int p = 1; p <= pets; ++p) {
-                for (int k = 0; k < ConditionCount; ++k) {
+                for (int k = 0; k < mokorin::ConditionCount; ++k) {
                     const int child = 3 * p - 1 + k;
-                    all->setParamByte(p, condField(k, Cond::CondFlags), 0xFC);
-                    all->setParamByte(p, condField(k, Cond::WeightMax), 255);
-                    all->setParamByte(p, condField(k, Cond::OnakaMax), 255);
-                    const int field = k == 0   ? Cond::Chinou
-                                      : k == 1 ? Cond::Kigen
-                                               : Cond::WeightMin;
-                    all->setParamByte(p, condField(k, field),
-                                      static_cast<std::uint8_t>(10 + 20 * k));
-                    all->setParamWord(p, condField(k, Cond::ShinkaPet),
-                                      static_cast<std::uint16_t>(child <= pets ? child : 0));
+                    evolve(p, k, child <= pets ? child : 0, 10 + 20 * k);
                 }
             }
         }
@@ -255,17 +256,7 @@ int main(int argc, char** argv) {
                     all->setParamWord(p, lsShinkaField(k), StartupStoneTarget);
                 }
                 for (int k = 0; k < ConditionCount; ++k) {
-                    const int child = (p * 7 + k * 167 + 1) % pets + 1;
-                    all->setParamByte(p, condField(k, Cond::CondFlags), 0xFC);
-                    all->setParamByte(p, condField(k, Cond::WeightMax), 255);
-                    all->setParamByte(p, condField(k, Cond::OnakaMax), 255);
-                    const int field = k == 0   ? Cond::Chinou
-                                      : k == 1 ? Cond::Kigen
-                                               : Cond::WeightMin;
-                    all->setParamByte(p, condField(k, field),
-                                      static_cast<std::uint8_t>(10 + (p * 13 + k * 29) % 80));
-                    all->setParamWord(p, condField(k, Cond::ShinkaPet),
-                                      static_cast<std::uint16_t>(child));
+                    evolve(p, k, (p * 7 + k * 167 + 1) % pets + 1, 10 + (p * 13 + k * 29) % 80);
                 }
             }
         }
