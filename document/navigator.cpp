@@ -7,10 +7,10 @@ namespace mokorin {
 
 Navigator::Navigator(PetDocument& doc, QObject* parent)
     : QObject(parent), doc_(doc), shown_(doc.currentPet()) {
-    connect(&doc_, &PetDocument::currentPetChanged, this, [this](int pet) {
-        if (pet != shown_) {
+    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
+        if (change.has(DocumentChange::CurrentPet) && change.pet != shown_) {
             before_ = shown_;
-            shown_ = pet;
+            shown_ = change.pet;
         }
     });
 }

@@ -84,14 +84,17 @@ PetDocument::PetDocument(QObject* parent)
       history_(std::make_unique<QUndoStack>()) {
     resetToStartup(data_->pets);
     connect(history_.get(), &QUndoStack::cleanChanged, this,
-            [this](bool clean) { emit modifiedChanged(!clean); });
+            [this](bool clean) { emit changed(DocumentChange::modifiedState(!clean)); });
 }
 
 bool PetDocument::isModified() const {
     return !history_->isClean();
 }
 
-PetDocument::~PetDocument() = default;
+PetDocument::~PetDocument() {
+    // Clearing the history on its way out says nothing to anyone.
+    QObject::disconnect(history_.get(), nullptr, this, nullptr);
+}
 
 void PetDocument::editBytes(Area area, int pet, int offset, const std::uint8_t* values, int n,
                             const QString& what) {
@@ -128,18 +131,15 @@ void PetDocument::editBytes(Area area, int pet, int offset, const std::uint8_t* 
 }
 
 void PetDocument::emitFramesChanged(int pet, const std::vector<ByteChange>& changes) {
-    int last = -1;
-    for (const ByteChange& c : changes) { // in offset order: each slot once
-        if (const int slot = c.offset() / FrameBytes; slot != last) {
-            emit frameChanged(pet, slot);
-            last = slot;
-        }
+    std::uint16_t frameSlots = 0;
+    for (const ByteChange& c : changes) {
+        frameSlots |= static_cast<std::uint16_t>(1U << (c.offset() / FrameBytes));
     }
+    emit changed(DocumentChange::frames(pet, frameSlots));
 }
 
 void PetDocument::notifyParams(int pet, int first, int last) {
-    emit paramsChanged(pet);
-    emit paramBytesChanged(pet, first, last);
+    emit changed(DocumentChange::params(pet, first, last));
 }
 
 void PetDocument::notifyParams(int pet, const std::vector<ByteChange>& changes) {
@@ -226,7 +226,7 @@ void PetDocument::setPetCount(int count, const QString& what) {
         data_->pets.PetCount = static_cast<std::int16_t>(count);
         history_->push(new Step(*this, Area::Count, 0, {}, before, count, what));
     }
-    emit countChanged();
+    emit changed(DocumentChange::of(DocumentChange::Count));
 }
 
 void PetDocument::applyStep(Area area, int pet, const std::vector<ByteChange>& changes,
@@ -250,16 +250,24 @@ void PetDocument::applyStep(Area area, int pet, const std::vector<ByteChange>& c
 
 void PetDocument::applyCount(int count) {
     data_->pets.PetCount = static_cast<std::int16_t>(count);
-    emit countChanged();
+    emit changed(DocumentChange::of(DocumentChange::Count));
 }
 
 void PetDocument::setCurrentPet(int pet) {
     assert(PetTable::validPet(pet));
-    if (pet == data_->pets.CurPet) {
-        return;
+    PetTable& t = data_->pets;
+    const bool moved = pet != t.CurPet;
+    t.CurPet = static_cast<std::int16_t>(pet);
+    DocumentChange change = DocumentChange::of(moved ? DocumentChange::CurrentPet : 0, pet);
+    if (t.paramWord(pet, Field::PetNo) != pet) {
+        t.setParamWord(pet, Field::PetNo, static_cast<std::uint16_t>(pet));
+        change.kinds |= DocumentChange::Params;
+        change.first = Field::PetNo;
+        change.last = Field::PetNo + 1;
     }
-    data_->pets.CurPet = static_cast<std::int16_t>(pet);
-    emit currentPetChanged(pet);
+    if (change.kinds != 0) {
+        emit changed(change);
+    }
 }
 
 void PetDocument::writePetNo(int pet) {
@@ -295,19 +303,19 @@ void PetDocument::tableIsNew(const std::string& dataPath, bool saved) {
         history_->resetClean(); // no state of the new history is the saved one
     }
     clearDraft();
-    emit tableReplaced();
+    emit changed(DocumentChange::of(DocumentChange::Table));
 }
 
 void PetDocument::setDraft(int pet, const ImageBlock& image) {
     assert(PetTable::validPet(pet));
     draft_ = Draft{pet, image};
-    emit draftChanged();
+    emit changed(DocumentChange::of(DocumentChange::Draft, pet));
 }
 
 void PetDocument::clearDraft() {
     if (draft_) {
         draft_.reset();
-        emit draftChanged();
+        emit changed(DocumentChange::of(DocumentChange::Draft));
     }
 }
 

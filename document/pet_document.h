@@ -8,6 +8,7 @@
 #include "data/module1.h"
 #include "data/pet_table.h"
 #include "data/result.h"
+#include "document/document_change.h"
 
 #include <QObject>
 #include <QString>
@@ -54,7 +55,8 @@ class PetDocument : public QObject {
     // refills the lists. A step only when it changes.
     void setPetCount(int count, const QString& what);
 
-    // Not edits.
+    // Not edits. A pet made current gets its own number as PetNo: one
+    // notice says both, so choosing a pet anywhere reaches the document once.
     void setCurrentPet(int pet);
     // A shown pet's PetNo is its own number.
     void writePetNo(int pet);
@@ -110,16 +112,8 @@ class PetDocument : public QObject {
     Module1& unobserved() { return *data_; }
 
   signals:
-    void paramsChanged(int pet);
-    // The same change, saying which bytes of the block it touched, for views
-    // that show only some fields.
-    void paramBytesChanged(int pet, int first, int last);
-    void frameChanged(int pet, int slot);
-    void countChanged();
-    void tableReplaced();
-    void currentPetChanged(int pet);
-    void modifiedChanged(bool modified);
-    void draftChanged();
+    // Every change, a view's own included, as it happens.
+    void changed(const mokorin::DocumentChange& change);
 
   private:
     class Step;

@@ -59,12 +59,14 @@ RecoveryKeeper::RecoveryKeeper(PetDocument& doc, QString folder, QObject* parent
     timer_.setSingleShot(true);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
-    connect(&doc_, &PetDocument::paramsChanged, this, &RecoveryKeeper::changed);
-    connect(&doc_, &PetDocument::frameChanged, this, &RecoveryKeeper::changed);
-    connect(&doc_, &PetDocument::countChanged, this, &RecoveryKeeper::changed);
-    connect(&doc_, &PetDocument::tableReplaced, this, &RecoveryKeeper::changed);
-    connect(&doc_, &PetDocument::modifiedChanged, this, &RecoveryKeeper::followState);
-    connect(&doc_, &PetDocument::draftChanged, this, &RecoveryKeeper::followState);
+    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
+        using C = DocumentChange;
+        if (change.kinds & (C::Modified | C::Draft)) {
+            followState();
+        } else if (change.kinds & (C::Params | C::Frames | C::Count | C::Table)) {
+            changed();
+        }
+    });
     // A session that ends without letting anyone ask: the changes are kept
     // for the next start rather than thrown away with the program.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -248,18 +248,23 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, UserDialogs& dialog
     // An edit of an evolution may add or remove an edge, or change a label;
     // refresh() finds out cheaply whether the drawing changes. Other fields
     // (a weight, a record length written by a save) are not in the drawing.
-    connect(&doc_, &PetDocument::paramBytesChanged, this, [this](int, int first, int last) {
-        if (touchesEvolution(first, last)) {
+    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
+        using C = DocumentChange;
+        if (change.has(C::Table)) {
+            chooseStonesDefault();
+            refresh(true);
+            return;
+        }
+        if (change.has(C::Count) || change.has(C::CurrentPet) ||
+            (change.has(C::Params) && touchesEvolution(change.first, change.last))) {
             refresh();
         }
+        for (int slot = 0; slot < FrameCount; ++slot) {
+            if (change.has(C::Frames) && change.hasSlot(slot)) {
+                updatePicture(change.pet, slot);
+            }
+        }
     });
-    connect(&doc_, &PetDocument::countChanged, this, [this] { refresh(); });
-    connect(&doc_, &PetDocument::currentPetChanged, this, [this] { refresh(); });
-    connect(&doc_, &PetDocument::tableReplaced, this, [this] {
-        chooseStonesDefault();
-        refresh(true);
-    });
-    connect(&doc_, &PetDocument::frameChanged, this, &EvolutionGraphWindow::updatePicture);
     scene_ = new QGraphicsScene(this);
     view_->setScene(scene_);
     chooseStonesDefault();

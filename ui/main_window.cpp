@@ -61,13 +61,7 @@ Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
     RebuildPetLists();
     makeFirstPetCurrent();
 
-    connect(&doc_, &PetDocument::paramsChanged, this, &Form1::onDocParams);
-    connect(&doc_, &PetDocument::frameChanged, this, &Form1::onDocFrame);
-    connect(&doc_, &PetDocument::countChanged, this, &Form1::onDocTable);
-    connect(&doc_, &PetDocument::tableReplaced, this, &Form1::onDocTable);
-    connect(&doc_, &PetDocument::currentPetChanged, this, &Form1::onDocCurrentPet);
-    connect(&doc_, &PetDocument::tableReplaced, this, &Form1::updateTitle);
-    connect(&doc_, &PetDocument::modifiedChanged, this, &Form1::updateTitle);
+    connect(&doc_, &PetDocument::changed, this, &Form1::onDocChange);
     // A session that lets programs ask before it ends asks here; one that
     // does not leaves the changes to the recovery file.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -86,6 +80,32 @@ void Form1::makeFirstPetCurrent() {
 
 // The document tells every view what changed, this window's own changes
 // included; showing a value the lists already show runs no handler.
+void Form1::onDocChange(const DocumentChange& change) {
+    using C = DocumentChange;
+    if (change.reshapes()) {
+        onDocTable();
+        if (change.has(C::Table)) {
+            updateTitle();
+        }
+        return;
+    }
+    if (change.has(C::Modified)) {
+        updateTitle();
+    }
+    if (change.has(C::CurrentPet)) {
+        onDocCurrentPet(change.pet); // shows the whole pet, its PetNo included
+        return;
+    }
+    if (change.has(C::Params)) {
+        onDocParams(change.pet);
+    }
+    for (int slot = 0; slot < FrameCount; ++slot) {
+        if (change.has(C::Frames) && change.hasSlot(slot)) {
+            onDocFrame(change.pet, slot);
+        }
+    }
+}
+
 void Form1::onDocParams(int pet) {
     if (pet == doc_.currentPet()) {
         showParams();

@@ -4,6 +4,7 @@
 // document's signals for changes made elsewhere (other windows, undo).
 
 #include "data/pet_table.h"
+#include "document/document_change.h"
 #include "document/navigator.h"
 #include "frames/frame_edit.h"
 #include "frames/work_picture.h"
@@ -158,6 +159,7 @@ class Form1 : public QMainWindow {
     // nothing to write back.
     void showParams();
     void showFrames();
+    void onDocChange(const DocumentChange& change);
     void onDocParams(int pet);
     void onDocFrame(int pet, int slot);
     void onDocTable();

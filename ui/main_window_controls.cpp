@@ -322,8 +322,7 @@ void Form1::onPetNumber(int index) {
     if (index < 0) {
         return;
     }
-    doc_.setCurrentPet(index + 1);
-    doc_.writePetNo(index + 1);
+    doc_.setCurrentPet(index + 1); // its PetNo too
     ShowPet();
     showAndFocusPetNumber();
 }

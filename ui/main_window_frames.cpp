@@ -154,8 +154,11 @@ void Form1::readClipboardForPet(
     const QStringList& formats,
     std::function<void(const QMimeData*, const QString&, int pet)> paste) {
     auto* request = new QObject(this);
-    connect(&doc_, &PetDocument::tableReplaced, request, &QObject::deleteLater);
-    connect(&doc_, &PetDocument::countChanged, request, &QObject::deleteLater);
+    connect(&doc_, &PetDocument::changed, request, [request](const DocumentChange& change) {
+        if (change.reshapes()) {
+            request->deleteLater();
+        }
+    });
     readClipboard(request, formats,
                   [request, pet = doc_.currentPet(),
                    paste = std::move(paste)](const QMimeData* mime, const QString& whyNot) {

@@ -19,11 +19,24 @@ constexpr int FrameScale = 2;
 ParameterTableModel::ParameterTableModel(PetDocument& doc, QObject* parent)
     : QAbstractTableModel(parent), doc_(doc), columns_(parameterColumns()),
       frames_(static_cast<std::size_t>(MaxPet) + 1), current_(doc.currentPet()) {
-    connect(&doc_, &PetDocument::paramsChanged, this, &ParameterTableModel::paramsChanged);
-    connect(&doc_, &PetDocument::frameChanged, this, &ParameterTableModel::frameChanged);
-    connect(&doc_, &PetDocument::countChanged, this, &ParameterTableModel::reset);
-    connect(&doc_, &PetDocument::tableReplaced, this, &ParameterTableModel::reset);
-    connect(&doc_, &PetDocument::currentPetChanged, this, &ParameterTableModel::currentChanged);
+    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
+        using C = DocumentChange;
+        if (change.reshapes()) {
+            reset();
+            return;
+        }
+        if (change.has(C::Params)) {
+            paramsChanged(change.pet);
+        }
+        for (int slot = 0; slot < FrameCount; ++slot) {
+            if (change.has(C::Frames) && change.hasSlot(slot)) {
+                frameChanged(change.pet, slot);
+            }
+        }
+        if (change.has(C::CurrentPet)) {
+            currentChanged(change.pet);
+        }
+    });
 }
 
 int ParameterTableModel::rowCount(const QModelIndex& parent) const {

@@ -53,13 +53,26 @@ PetTiles::PetTiles(PetDocument& doc, QWidget* parent) : QWidget(parent), doc_(do
     setMouseTracking(true);
     current_ = doc_.currentPet();
     relayout();
-    connect(&doc_, &PetDocument::frameChanged, this, &PetTiles::frameChanged);
-    connect(&doc_, &PetDocument::paramsChanged, this, &PetTiles::paramsChanged);
-    connect(&doc_, &PetDocument::currentPetChanged, this, &PetTiles::currentChanged);
-    connect(&doc_, &PetDocument::countChanged, this, &PetTiles::relayout);
-    connect(&doc_, &PetDocument::tableReplaced, this, [this] {
-        current_ = doc_.currentPet();
-        relayout();
+    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
+        using C = DocumentChange;
+        if (change.has(C::Table)) {
+            current_ = doc_.currentPet();
+        }
+        if (change.reshapes()) {
+            relayout();
+            return;
+        }
+        for (int slot = 0; slot < FrameCount; ++slot) {
+            if (change.has(C::Frames) && change.hasSlot(slot)) {
+                frameChanged(change.pet, slot);
+            }
+        }
+        if (change.has(C::Params)) {
+            paramsChanged(change.pet);
+        }
+        if (change.has(C::CurrentPet)) {
+            currentChanged(change.pet);
+        }
     });
 }
 
@@ -399,8 +412,8 @@ PetOverviewWindow::PetOverviewWindow(PetDocument& doc, QWidget& main)
         }
     });
     connect(tiles_, &PetTiles::petClicked, this, &PetOverviewWindow::petChosen);
-    connect(&doc_, &PetDocument::currentPetChanged, this, [this] {
-        if (filter_->currentIndex() == 2) {
+    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
+        if (change.has(DocumentChange::CurrentPet) && filter_->currentIndex() == 2) {
             tiles_->refilter();
         }
     });

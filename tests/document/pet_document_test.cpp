@@ -24,18 +24,39 @@ namespace {
 
 const QString Edit = QStringLiteral("edit");
 
-// Every signal the document sends, in order, as text ("params 3").
+// Every notice the document sends about the table, in order, as text
+// ("params 3"; "current 3 + params 3" for one notice of both).
 struct SignalLog {
     explicit SignalLog(PetDocument& doc) {
-        QObject::connect(&doc, &PetDocument::paramsChanged,
-                         [this](int pet) { log.push_back("params " + std::to_string(pet)); });
-        QObject::connect(&doc, &PetDocument::frameChanged, [this](int pet, int slot) {
-            log.push_back("frame " + std::to_string(pet) + "/" + std::to_string(slot));
+        QObject::connect(&doc, &PetDocument::changed, [this](const DocumentChange& c) {
+            using C = DocumentChange;
+            const std::string pet = std::to_string(c.pet);
+            std::vector<std::string> parts;
+            if (c.has(C::CurrentPet)) {
+                parts.push_back("current " + pet);
+            }
+            if (c.has(C::Params)) {
+                parts.push_back("params " + pet);
+            }
+            for (int slot = 0; slot < FrameCount; ++slot) {
+                if (c.has(C::Frames) && c.hasSlot(slot)) {
+                    parts.push_back("frame " + pet + "/" + std::to_string(slot));
+                }
+            }
+            if (c.has(C::Count)) {
+                parts.push_back("count");
+            }
+            if (c.has(C::Table)) {
+                parts.push_back("table");
+            }
+            if (!parts.empty()) {
+                std::string line = parts.front();
+                for (std::size_t i = 1; i < parts.size(); ++i) {
+                    line += " + " + parts[i];
+                }
+                log.push_back(line);
+            }
         });
-        QObject::connect(&doc, &PetDocument::countChanged, [this] { log.push_back("count"); });
-        QObject::connect(&doc, &PetDocument::tableReplaced, [this] { log.push_back("table"); });
-        QObject::connect(&doc, &PetDocument::currentPetChanged,
-                         [this](int pet) { log.push_back("current " + std::to_string(pet)); });
     }
     std::vector<std::string> take() { return std::exchange(log, {}); }
     std::vector<std::string> log;
@@ -45,19 +66,30 @@ struct SignalLog {
 struct MirrorView {
     explicit MirrorView(PetDocument& doc) : table(std::make_unique<PetTable>(doc.pets())) {
         const PetTable& t = doc.pets();
-        QObject::connect(&doc, &PetDocument::paramsChanged, [this, &t](int pet) {
-            table->PetParam[std::size_t(pet)] = t.PetParam[std::size_t(pet)];
+        QObject::connect(&doc, &PetDocument::changed, [this, &t](const DocumentChange& c) {
+            using C = DocumentChange;
+            const auto pet = std::size_t(c.pet);
+            if (c.has(C::Table)) {
+                *table = t;
+            }
+            if (c.has(C::Count)) {
+                table->PetCount = t.PetCount;
+            }
+            if (c.has(C::CurrentPet)) {
+                table->CurPet = std::int16_t(c.pet);
+            }
+            if (c.has(C::Params)) { // only the bytes it names
+                std::copy(t.PetParam[pet].begin() + c.first, t.PetParam[pet].begin() + c.last + 1,
+                          table->PetParam[pet].begin() + c.first);
+            }
+            for (int slot = 0; slot < FrameCount; ++slot) {
+                if (c.has(C::Frames) && c.hasSlot(slot)) {
+                    const auto from = t.PetImage[pet].begin() + FrameBytes * slot;
+                    std::copy(from, from + FrameBytes,
+                              table->PetImage[pet].begin() + FrameBytes * slot);
+                }
+            }
         });
-        QObject::connect(&doc, &PetDocument::frameChanged, [this, &t](int pet, int slot) {
-            const auto from = t.PetImage[std::size_t(pet)].begin() + FrameBytes * slot;
-            std::copy(from, from + FrameBytes,
-                      table->PetImage[std::size_t(pet)].begin() + FrameBytes * slot);
-        });
-        QObject::connect(&doc, &PetDocument::countChanged,
-                         [this, &t] { table->PetCount = t.PetCount; });
-        QObject::connect(&doc, &PetDocument::tableReplaced, [this, &t] { *table = t; });
-        QObject::connect(&doc, &PetDocument::currentPetChanged,
-                         [this](int pet) { table->CurPet = std::int16_t(pet); });
     }
     bool matches(const PetTable& t) const {
         return table->PetParam == t.PetParam && table->PetImage == t.PetImage &&
@@ -116,7 +148,14 @@ TEST(PetDocument, EachOperationSendsExactlyItsSignal) {
         {"same frame", [](PetDocument& d) { d.setFrame(2, 0, filledFrame(0), Edit); }, {}, 0},
         {"count", [](PetDocument& d) { d.setPetCount(7, Edit); }, {"count"}, 1},
         {"same count", [](PetDocument& d) { d.setPetCount(3, Edit); }, {"count"}, 0},
-        {"current pet", [](PetDocument& d) { d.setCurrentPet(3); }, {"current 3"}, 0},
+        {"current pet", [](PetDocument& d) { d.setCurrentPet(3); }, {"current 3 + params 3"}, 0},
+        {"current pet, numbered",
+         [](PetDocument& d) {
+             d.writePetNo(3);
+             d.setCurrentPet(3);
+         },
+         {"params 3", "current 3"},
+         0},
         {"same current pet", [](PetDocument& d) { d.setCurrentPet(1); }, {}, 0},
         {"PetNo", [](PetDocument& d) { d.writePetNo(2); }, {"params 2"}, 0},
         {"replace", [](PetDocument& d) { d.replaceTable(d.pets(), "x.MKC"); }, {"table"}, 0},
@@ -189,6 +228,9 @@ TEST(PetDocument, UndoAndRedoGiveBackExactBytesAndShowThePet) {
     for (int i = 0; i < ParamBytes; ++i) {
         scrambled[std::size_t(i)] = std::uint8_t(i * 37 + 11);
     }
+    // A pet shown is given its own number: the block keeps pet 7's.
+    scrambled[Field::PetNo] = 7;
+    scrambled[Field::PetNo + 1] = 0;
     const Case cases[] = {
         {"list choice", [](PetDocument& d) { d.setParamByte(5, Field::Jumyo, 42, Edit); }, 5},
         {"word", [](PetDocument& d) { d.setParamWord(6, lsShinkaField(2), 3, Edit); }, 6},
@@ -200,7 +242,7 @@ TEST(PetDocument, UndoAndRedoGiveBackExactBytesAndShowThePet) {
              auto t = std::make_unique<PetTable>(d.pets());
              t->setParamByte(3, Field::Weight, 33);
              t->PetImage[9].fill(0x99);
-             t->setParamWord(9, Field::PetNo, 3);
+             t->setParamWord(3, Field::PetNo, 9);
              d.replacePets(*t, 9, Edit);
          },
          9},
@@ -309,7 +351,12 @@ TEST(PetDocument, AThousandRandomEditsUndoneGiveBackTheFile) {
 TEST(PetDocument, ModifiedExactlyWhileAwayFromTheSavedState) {
     QTemporaryDir dir;
     PetDocument doc;
-    QSignalSpy modified(&doc, &PetDocument::modifiedChanged);
+    QList<bool> seen;
+    QObject::connect(&doc, &PetDocument::changed, [&seen](const DocumentChange& c) {
+        if (c.has(DocumentChange::Modified)) {
+            seen << c.modified;
+        }
+    });
     EXPECT_FALSE(doc.isModified());
     EXPECT_FALSE(doc.hasTitle());
 
@@ -333,10 +380,6 @@ TEST(PetDocument, ModifiedExactlyWhileAwayFromTheSavedState) {
     doc.history().redo();
     EXPECT_TRUE(doc.isModified());
     const QList<bool> expected = {true, false, true, false, true, false, true};
-    QList<bool> seen;
-    for (const QList<QVariant>& args : modified) {
-        seen << args.at(0).toBool();
-    }
     EXPECT_EQ(seen, expected);
 
     // A save that does not put the file in place leaves the changes unsaved.
@@ -406,8 +449,10 @@ TEST(PetDocument, ParameterNoticesSayWhichBytesChanged) {
     PetDocument doc;
     doc.setPetCount(2, Edit);
     std::vector<std::array<int, 3>> seen;
-    QObject::connect(&doc, &PetDocument::paramBytesChanged, [&seen](int pet, int first, int last) {
-        seen.push_back({pet, first, last});
+    QObject::connect(&doc, &PetDocument::changed, [&seen](const DocumentChange& c) {
+        if (c.has(DocumentChange::Params)) {
+            seen.push_back({c.pet, c.first, c.last});
+        }
     });
     doc.setParamByte(2, Field::Weight, 7, Edit);
     doc.setParamWord(1, lsShinkaField(1), 300, Edit);

@@ -31,6 +31,9 @@ FrameData dots(std::initializer_list<std::pair<int, int>> points) {
 std::unique_ptr<PetTable> table() {
     auto t = makeStartupTable();
     t->PetCount = 4;
+    for (int p = 1; p <= 4; ++p) { // as shown pets are
+        t->setParamWord(p, Field::PetNo, static_cast<std::uint16_t>(p));
+    }
     putFrame(t->PetImage[2], 0, dots({{0, 0}}));
     putFrame(t->PetImage[2], 1, dots({{15, 15}}));
     t->setParamByte(2, Field::Weight, 22);

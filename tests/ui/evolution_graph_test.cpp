@@ -32,6 +32,7 @@
 
 #include "scripted_dialogs.h"
 #include "support/evolution_tables.h"
+#include "support/notice_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,7 @@
 
 using namespace mokorin;
 using namespace mokorin::ui;
+using mokorin::test::countNotices;
 using mokorin::test::cycleWithStones;
 
 namespace {
@@ -221,7 +223,7 @@ TEST_F(EvolutionGraphTest, ClickingAPetMakesItCurrent) {
     EXPECT_EQ(doc.currentPet(), 1);
     EXPECT_EQ(chosen.count(), 0);
 
-    click(4);
+    EXPECT_EQ(countNotices(doc, [this] { click(4); }).notices, 1) << "one notice, PetNo in it";
     EXPECT_EQ(doc.currentPet(), 4);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 4);

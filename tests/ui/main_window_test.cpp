@@ -224,9 +224,15 @@ TEST_F(MainWindowTest, ShowingAPetRunsNoDocumentOperation) {
     }));
     ASSERT_EQ(doc->petCount(), MaxPet);
     const int historyIndex = doc->history().index();
-    QSignalSpy params(doc.get(), &PetDocument::paramsChanged);
-    QSignalSpy frames(doc.get(), &PetDocument::frameChanged);
-    QSignalSpy modified(doc.get(), &PetDocument::modifiedChanged);
+    int params = 0;
+    int frames = 0;
+    int modified = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(doc.get(), &PetDocument::changed, [&](const DocumentChange& c) {
+            params += c.has(DocumentChange::Params) ? 1 : 0;
+            frames += c.has(DocumentChange::Frames) ? 1 : 0;
+            modified += c.has(DocumentChange::Modified) ? 1 : 0;
+        });
     std::vector<std::unique_ptr<QSignalSpy>> handlers;
     for (SelectList* list : window->findChildren<SelectList*>()) {
         if (list->objectName() != QStringLiteral("Combo_Petnum")) {
@@ -261,9 +267,10 @@ TEST_F(MainWindowTest, ShowingAPetRunsNoDocumentOperation) {
         }
     }
     EXPECT_EQ(doc->history().index(), historyIndex);
-    EXPECT_EQ(params.count(), 0);
-    EXPECT_EQ(frames.count(), 0);
-    EXPECT_EQ(modified.count(), 0);
+    QObject::disconnect(counting);
+    EXPECT_EQ(params, 0);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(modified, 0);
     for (const auto& spy : handlers) {
         EXPECT_EQ(spy->count(), 0) << "a handler ran while a pet was shown";
     }
