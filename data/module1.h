@@ -1,6 +1,6 @@
 #pragma once
 // What the editor keeps: the pet table and the two remembered paths. The
-// document (doc/pet_document.h) owns the one instance and is its only writer.
+// document (document/pet_document.h) owns the one instance and is its only writer.
 
 #include "data/pet_table.h"
 

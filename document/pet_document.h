@@ -40,7 +40,7 @@ class PetDocument : public QObject {
     void setParamByte(int pet, int offset, std::uint8_t value, const QString& what);
     void setParamWord(int pet, int offset, std::uint16_t value, const QString& what);
     // The whole block as one step; only the bytes that differ are kept. Sends
-    // paramsChanged even when no byte differs: a committed block is shown
+    // a Params notice even when no byte differs: a committed block is shown
     // again.
     void setParamBlock(int pet, const ParamBlock& block, const QString& what);
     void setFrame(int pet, int slot, const FrameData& frame, const QString& what);
@@ -51,7 +51,7 @@ class PetDocument : public QObject {
     // shows `petAfter`, undoing it `petBefore` (a renumbered pet's two
     // numbers; 0 = the same as `petAfter`).
     void replacePets(const PetTable& table, int petAfter, const QString& what, int petBefore = 0);
-    // Emits countChanged even when the count stays: accepting a count always
+    // Sends a Count notice even when the count stays: accepting a count always
     // refills the lists. A step only when it changes.
     void setPetCount(int count, const QString& what);
 
