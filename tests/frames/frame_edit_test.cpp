@@ -2,6 +2,8 @@
 
 #include "frames/frame_edit.h"
 
+#include "frame_art.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,44 +11,9 @@
 #include <vector>
 
 using namespace mokorin;
+using namespace mokorin::test;
 
 namespace {
-
-using Art = std::vector<std::string>; // 16 rows of 16 characters, '#' black
-
-FrameData frameFrom(const Art& art) {
-    FrameData f{};
-    stampHeader(f);
-    for (int y = 0; y < FrameSide; ++y) {
-        for (int x = 0; x < FrameSide; ++x) {
-            setFrameDot(f, x, y, art[std::size_t(y)][std::size_t(x)] == '#');
-        }
-    }
-    return f;
-}
-
-std::string text(const FrameData& f) {
-    std::string s;
-    for (int y = 0; y < FrameSide; ++y) {
-        for (int x = 0; x < FrameSide; ++x) {
-            s += frameDot(f, x, y) ? '#' : '.';
-        }
-        s += '\n';
-    }
-    return s;
-}
-
-std::string text(const Art& art) {
-    std::string s;
-    for (const std::string& row : art) {
-        s += row + '\n';
-    }
-    return s;
-}
-
-Art blank() {
-    return Art(16, std::string(16, '.'));
-}
 
 // A small picture with a corner dot, an edge run and an inner shape.
 const Art Sample = {

@@ -1,0 +1,48 @@
+#pragma once
+// Frames drawn in text for the drawing tests: 16 rows of 16 characters,
+// '#' black.
+
+#include "frames/frame_edit.h"
+
+#include <string>
+#include <vector>
+
+namespace mokorin::test {
+
+using Art = std::vector<std::string>;
+
+inline FrameData frameFrom(const Art& art) {
+    FrameData f{};
+    stampHeader(f);
+    for (int y = 0; y < FrameSide; ++y) {
+        for (int x = 0; x < FrameSide; ++x) {
+            setFrameDot(f, x, y, art[std::size_t(y)][std::size_t(x)] == '#');
+        }
+    }
+    return f;
+}
+
+inline std::string text(const FrameData& f) {
+    std::string s;
+    for (int y = 0; y < FrameSide; ++y) {
+        for (int x = 0; x < FrameSide; ++x) {
+            s += frameDot(f, x, y) ? '#' : '.';
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+inline std::string text(const Art& art) {
+    std::string s;
+    for (const std::string& row : art) {
+        s += row + '\n';
+    }
+    return s;
+}
+
+inline Art blank() {
+    return Art(16, std::string(16, '.'));
+}
+
+} // namespace mokorin::test
