@@ -28,6 +28,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace mokorin::ui {
@@ -51,6 +53,28 @@ QString toolHint(PaintGrid::Tool tool) {
     return {};
 }
 
+// A step of the painter's history: one slot's frame as it was before (or,
+// once undone, after) the step. Pushed after the drawing is on the grid.
+class PaintStep : public QUndoCommand {
+  public:
+    using Swap = std::function<void(int slot, FrameData& held)>;
+    PaintStep(int slot, const FrameData& held, Swap swap)
+        : slot_(slot), held_(held), swap_(std::move(swap)) {}
+    void undo() override { swap_(slot_, held_); }
+    void redo() override {
+        if (pushed_) {
+            swap_(slot_, held_);
+        }
+        pushed_ = true;
+    }
+
+  private:
+    int slot_;
+    FrameData held_;
+    Swap swap_;
+    bool pushed_ = false;
+};
+
 } // namespace
 
 FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs, int slot,
@@ -64,6 +88,7 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
             frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], s);
     }
     opened_ = frames_;
+    history_ = new QUndoStack(this);
 
     grid_ = new PaintGrid(this);
     grid_->setFrame(frames_[static_cast<std::size_t>(slot_)]);
@@ -353,9 +378,16 @@ void FramePainter::showStatus(QPoint dot) {
 
 void FramePainter::record(const FrameData& before) {
     if (before != grid_->frame()) {
-        undo_.push_back({slot_, before});
-        redo_.clear();
+        history_->push(new PaintStep(slot_, before,
+                                     [this](int slot, FrameData& held) { swapFrame(slot, held); }));
     }
+}
+
+void FramePainter::swapFrame(int slot, FrameData& held) {
+    switchTo(slot);
+    const FrameData shown = grid_->frame();
+    grid_->setFrame(held);
+    held = shown;
 }
 
 void FramePainter::wholeFrame(void (*action)(FrameData&)) {
@@ -367,23 +399,11 @@ void FramePainter::wholeFrame(void (*action)(FrameData&)) {
 }
 
 void FramePainter::undo() {
-    if (!undo_.empty()) {
-        const Step step = undo_.back();
-        undo_.pop_back();
-        switchTo(step.slot);
-        redo_.push_back({slot_, grid_->frame()});
-        grid_->setFrame(step.frame);
-    }
+    history_->undo();
 }
 
 void FramePainter::redo() {
-    if (!redo_.empty()) {
-        const Step step = redo_.back();
-        redo_.pop_back();
-        switchTo(step.slot);
-        undo_.push_back({slot_, grid_->frame()});
-        grid_->setFrame(step.frame);
-    }
+    history_->redo();
 }
 
 void FramePainter::copySelection() {

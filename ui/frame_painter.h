@@ -16,7 +16,6 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -25,6 +24,7 @@ class QLabel;
 class QScrollArea;
 class QTimer;
 class QToolButton;
+class QUndoStack;
 
 namespace mokorin {
 class PetDocument;
@@ -71,6 +71,9 @@ class FramePainter : public SecondaryWindow {
   private:
     void pastePicture(const QImage& picture);
     void record(const FrameData& before);
+    // Shows `slot` and swaps its frame with `held`: how a step is undone and
+    // redone.
+    void swapFrame(int slot, FrameData& held);
     void wholeFrame(void (*action)(FrameData&));
     void drawingChanged();
     void showPreviews();
@@ -85,11 +88,6 @@ class FramePainter : public SecondaryWindow {
     ImageBlock drawnImage(int* written) const;
     void keepDraft();
     void onOk();
-
-    struct Step {
-        int slot;
-        FrameData frame;
-    };
 
     PetDocument& doc_;
     UserDialogs& dialogs_;
@@ -113,8 +111,9 @@ class FramePainter : public SecondaryWindow {
     QCheckBox* underlayMirrored_ = nullptr;
     QTimer* animation_ = nullptr;
     FrameData strokeBefore_{};
-    std::vector<Step> undo_;
-    std::vector<Step> redo_;
+    // The painter's own steps, across the frames; the document's history
+    // gets one step at OK.
+    QUndoStack* history_ = nullptr;
 };
 
 } // namespace mokorin::ui
