@@ -573,21 +573,12 @@ void FramePainter::closeEvent(QCloseEvent* event) {
 ImageBlock FramePainter::drawnImage(int* written) const {
     // The frame the painter opened on is written as it always was; the
     // others only when drawn on.
-    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet_)];
-    int n = 0;
+    std::array<FrameData, FrameCount> drawn{};
     for (int s = 0; s < FrameCount; ++s) {
-        FrameData frame = frameAt(s);
-        if (s != openedSlot_ && frame == opened_[static_cast<std::size_t>(s)]) {
-            continue;
-        }
-        stampHeader(frame);
-        putFrame(image, s, frame);
-        ++n;
+        drawn[static_cast<std::size_t>(s)] = frameAt(s);
     }
-    if (written != nullptr) {
-        *written = n;
-    }
-    return image;
+    return withDrawnFrames(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], drawn, opened_,
+                           openedSlot_, written);
 }
 
 void FramePainter::keepDraft() {
