@@ -4,7 +4,6 @@
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
 #include "frames/frame_selection.h"
-#include "io/text_view.h"
 #include "ui/clipboard_picture.h"
 #include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
@@ -22,10 +21,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoCommand>
@@ -100,170 +97,9 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusProxy(grid_);
 
-    // The nine frames, to switch the one drawn.
-    auto* strip = new QGridLayout;
-    auto* stripGroup = new QButtonGroup(this);
-    for (int s = 0; s < FrameCount; ++s) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("Strip(%1)").arg(s));
-        b->setText(frameCaptionText(s));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(QSize(32, 32));
-        b->setCheckable(true);
-        b->setFocusPolicy(Qt::TabFocus);
-        b->setToolTip(
-            QStringLiteral("%1 を描く（PageUp / PageDown で前後のコマ）").arg(frameCaptionText(s)));
-        stripGroup->addButton(b, s);
-        strip->addWidget(b, s / 3, s % 3);
-        strip_[static_cast<std::size_t>(s)] = b;
-    }
-    // Every button as wide as the widest caption's, so the columns match.
-    int stripWidth = 0;
-    for (const QToolButton* b : strip_) {
-        stripWidth = std::max(stripWidth, b->sizeHint().width());
-    }
-    for (QToolButton* b : strip_) {
-        b->setFixedWidth(stripWidth);
-    }
-    connect(stripGroup, &QButtonGroup::idClicked, this, &FramePainter::switchTo);
-
-    // The six animations of the preview, as drawn, once a second.
-    auto* live = new QGridLayout;
-    live->setHorizontalSpacing(4);
-    for (int c = 0; c < PreviewCells; ++c) {
-        auto* picture = new QLabel(this);
-        picture->setObjectName(QStringLiteral("LivePreview(%1)").arg(c));
-        picture->setFixedSize(34, 34);
-        picture->setAlignment(Qt::AlignCenter);
-        live_[static_cast<std::size_t>(c)] = picture;
-        auto* caption = new QLabel(fromView(PreviewCaption[static_cast<std::size_t>(c)]), this);
-        caption->setAlignment(Qt::AlignCenter);
-        live->addWidget(picture, 0, c, Qt::AlignCenter);
-        live->addWidget(caption, 1, c, Qt::AlignCenter);
-    }
-    animation_ = new QTimer(this);
-    animation_->setInterval(1000);
-    connect(animation_, &QTimer::timeout, this, &FramePainter::nextPreviewPhase);
-
-    auto* side = new QVBoxLayout;
-    auto* previews = new QHBoxLayout;
-    preview1_ = new QLabel(this);
-    preview1_->setObjectName(QStringLiteral("Preview1"));
-    preview2_ = new QLabel(this);
-    preview2_->setObjectName(QStringLiteral("Preview2"));
-    previews->addWidget(preview1_, 0, Qt::AlignBottom);
-    previews->addWidget(preview2_, 0, Qt::AlignBottom);
-    previews->addStretch();
-    side->addLayout(previews);
-
-    tools_ = new QButtonGroup(this);
-    auto* toolRow = new QGridLayout;
-    struct ToolName {
-        const char* name;
-        const char* text;
-        const char* key;
-    };
-    static constexpr ToolName toolNames[] = {
-        {"ToolPen", "ペン", "B"},        {"ToolLine", "直線", "L"},
-        {"ToolRect", "四角", "R"},       {"ToolFilledRect", "塗りつぶし四角", nullptr},
-        {"ToolFill", "塗りつぶし", "F"}, {"ToolSelect", "選択", "S"},
-    };
-    int i = 0;
-    for (const ToolName& t : toolNames) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(t.name));
-        b->setText(QString::fromUtf8(t.text));
-        b->setToolTip(t.key ? QStringLiteral("%1 (%2)").arg(b->text(), QLatin1String(t.key))
-                            : b->text());
-        b->setCheckable(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        tools_->addButton(b, i);
-        toolRow->addWidget(b, i / 2, i % 2);
-        if (t.key) {
-            const auto tool = static_cast<PaintGrid::Tool>(i);
-            connect(new QShortcut(QKeySequence(QLatin1String(t.key)), this), &QShortcut::activated,
-                    this, [this, tool] { chooseTool(tool); });
-        }
-        ++i;
-    }
-    tools_->button(0)->setChecked(true);
-    connect(tools_, &QButtonGroup::idClicked, this,
-            [this](int id) { chooseTool(static_cast<PaintGrid::Tool>(id)); });
-    side->addLayout(toolRow);
-
-    auto* actions = new QGridLayout;
-    struct Action {
-        const char* name;
-        const char* text;
-        void (*apply)(FrameData&);
-        std::optional<DotsEdit> onSelection; // what it does to a selection
-    };
-    static constexpr Action Actions[] = {
-        {"MirrorButton", "左右反転", mirrorLeftRight, DotsEdit::Mirror},
-        {"FlipButton", "上下反転", flipTopBottom, DotsEdit::Flip},
-        {"ShiftLeftButton", "← ずらす", [](FrameData& f) { shiftFrame(f, -1, 0); }, std::nullopt},
-        {"ShiftRightButton", "→ ずらす", [](FrameData& f) { shiftFrame(f, 1, 0); }, std::nullopt},
-        {"ShiftUpButton", "↑ ずらす", [](FrameData& f) { shiftFrame(f, 0, -1); }, std::nullopt},
-        {"ShiftDownButton", "↓ ずらす", [](FrameData& f) { shiftFrame(f, 0, 1); }, std::nullopt},
-        {"InvertButton", "白黒反転", invertFrame, DotsEdit::Invert},
-        {"ClearButton", "消去", clearFrame, DotsEdit::Clear},
-    };
-    i = 0;
-    for (const Action& a : Actions) {
-        auto* b = new QPushButton(QString::fromUtf8(a.text), this);
-        b->setObjectName(QLatin1String(a.name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::TabFocus);
-        const auto apply = a.apply;
-        const std::optional<DotsEdit> onSelection = a.onSelection;
-        // With a selection, mirroring, flipping, inverting and clearing keep to it.
-        connect(b, &QPushButton::clicked, this, [this, apply, onSelection] {
-            const QRect selected = grid_->selection();
-            if (!onSelection || selected.isEmpty()) {
-                wholeFrame(apply);
-                return;
-            }
-            const FrameData before = grid_->frame();
-            FrameData f = before;
-            editDots(f, selected, *onSelection);
-            grid_->setFrame(f);
-            record(before);
-        });
-        actions->addWidget(b, i / 2, i % 2);
-        ++i;
-    }
-    findChild<QPushButton*>(QStringLiteral("InvertButton"))
-        ->setToolTip(QStringLiteral("白黒反転 (I)"));
-    side->addLayout(actions);
-
-    side->addWidget(new QLabel(QStringLiteral("下絵"), this));
-    underlay_ = new QComboBox(this);
-    underlay_->setObjectName(QStringLiteral("Underlay"));
-    underlay_->addItem(QStringLiteral("なし"));
-    for (int s = 0; s < FrameCount; ++s) {
-        underlay_->addItem(frameCaptionText(s));
-    }
-    underlayMirrored_ = new QCheckBox(QStringLiteral("下絵を左右反転"), this);
-    underlayMirrored_->setObjectName(QStringLiteral("UnderlayMirrored"));
-    side->addWidget(underlay_);
-    side->addWidget(underlayMirrored_);
-    connect(underlay_, &QComboBox::currentIndexChanged, this, &FramePainter::chooseUnderlay);
-    connect(underlayMirrored_, &QCheckBox::toggled, this, &FramePainter::chooseUnderlay);
-    side->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    for (QPushButton* b : {ok, cancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(ok, &QPushButton::clicked, this, &FramePainter::onOk);
-    connect(cancel, &QPushButton::clicked, this, &FramePainter::close);
-    side->addLayout(buttons);
+    QGridLayout* strip = buildStrip();
+    QGridLayout* live = buildLivePreview();
+    QVBoxLayout* side = buildSide();
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusLine"));
@@ -281,38 +117,8 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
     layout->addLayout(columns, 1);
     layout->addWidget(status_);
 
-    // A stroke is one step of the painter's own history.
-    connect(grid_, &PaintGrid::strokeStarted, this,
-            [this](const FrameData& before) { strokeBefore_ = before; });
-    connect(grid_, &PaintGrid::strokeFinished, this, [this] { record(strokeBefore_); });
-    connect(grid_, &PaintGrid::frameChanged, this, &FramePainter::drawingChanged);
-    connect(grid_, &PaintGrid::hovered, this, &FramePainter::showStatus);
-    connect(grid_, &PaintGrid::zoomRequested, this, &FramePainter::zoomBy);
-    connect(grid_, &PaintGrid::dotSizeChanged, this, [this] { showStatus(statusDot_); });
-
-    const auto key = [this](QKeySequence seq, auto run) {
-        connect(new QShortcut(seq, this), &QShortcut::activated, this, run);
-    };
-    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &FramePainter::undo);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &FramePainter::redo);
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &FramePainter::redo);
-    key(QKeySequence(Qt::Key_PageUp), [this] { switchTo(std::max(0, slot_ - 1)); });
-    key(QKeySequence(Qt::Key_PageDown), [this] { switchTo(std::min(FrameCount - 1, slot_ + 1)); });
-    key(QKeySequence::Copy, &FramePainter::copySelection);
-    key(QKeySequence::Cut, &FramePainter::cutSelection);
-    key(QKeySequence::Paste, &FramePainter::paste);
-    key(QKeySequence(Qt::Key_Delete), &FramePainter::clearSelection);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomBy(1, grid_->rect().center()); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(1, grid_->rect().center()); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomBy(-1, grid_->rect().center()); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_0), &FramePainter::zoomToFit);
-    key(QKeySequence(Qt::Key_G), [this] { grid_->setGridLines(!grid_->gridLines()); });
-    key(QKeySequence(Qt::Key_X), [this] {
-        grid_->swapColours();
-        showStatus(QPoint(-1, -1));
-    });
-    key(QKeySequence(Qt::Key_I),
-        [this] { findChild<QPushButton*>(QStringLiteral("InvertButton"))->click(); });
+    connectGrid();
+    addKeys();
 
     updateTitle();
     showStrip(slot_);
@@ -390,10 +196,10 @@ void FramePainter::swapFrame(int slot, FrameData& held) {
     held = shown;
 }
 
-void FramePainter::wholeFrame(void (*action)(FrameData&)) {
+void FramePainter::edit(const std::function<void(FrameData&)>& change) {
     const FrameData before = grid_->frame();
     FrameData f = before;
-    action(f);
+    change(f);
     grid_->setFrame(f);
     record(before);
 }
@@ -420,11 +226,7 @@ void FramePainter::clearSelection() {
     if (grid_->selection().isEmpty()) {
         return;
     }
-    const FrameData before = grid_->frame();
-    FrameData f = before;
-    fillDots(f, grid_->selection(), false);
-    grid_->setFrame(f);
-    record(before);
+    edit([this](FrameData& f) { fillDots(f, grid_->selection(), false); });
 }
 
 void FramePainter::paste() {
@@ -448,13 +250,9 @@ void FramePainter::paste() {
 void FramePainter::pastePicture(const QImage& picture) {
     const DotBlock block = darkDots(picture);
     const QPoint at = grid_->selection().isEmpty() ? QPoint(0, 0) : grid_->selection().topLeft();
-    const FrameData before = grid_->frame();
-    FrameData f = before;
-    pasteDots(f, block, at);
     chooseTool(PaintGrid::Tool::Select);
-    grid_->setFrame(f);
+    edit([&](FrameData& f) { pasteDots(f, block, at); });
     grid_->setSelection(QRect(at, block.size));
-    record(before);
 }
 
 void FramePainter::zoomBy(int steps, QPointF at) {

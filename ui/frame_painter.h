@@ -20,11 +20,13 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QScrollArea;
 class QTimer;
 class QToolButton;
 class QUndoStack;
+class QVBoxLayout;
 
 namespace mokorin {
 class PetDocument;
@@ -69,12 +71,24 @@ class FramePainter : public SecondaryWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The controls by area (frame_painter_build.cpp), in the order they are
+    // made, which is their tab order.
+    QGridLayout* buildStrip();
+    QGridLayout* buildLivePreview();
+    QVBoxLayout* buildSide();
+    void addTools(QVBoxLayout* side);
+    void addActions(QVBoxLayout* side);
+    void addUnderlay(QVBoxLayout* side);
+    void connectGrid();
+    void addKeys();
+
     void pastePicture(const QImage& picture);
     void record(const FrameData& before);
     // Shows `slot` and swaps its frame with `held`: how a step is undone and
     // redone.
     void swapFrame(int slot, FrameData& held);
-    void wholeFrame(void (*action)(FrameData&));
+    // Changes the frame on the grid as one step.
+    void edit(const std::function<void(FrameData&)>& change);
     void drawingChanged();
     void showPreviews();
     void showLive();
