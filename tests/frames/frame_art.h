@@ -4,6 +4,8 @@
 
 #include "frames/frame_edit.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ inline std::string text(const Art& art) {
 
 inline Art blank() {
     return Art(16, std::string(16, '.'));
+}
+
+// `f` shows `art` and keeps the header it had: 16, 0, 16, 0.
+inline void expectDrawn(const FrameData& f, const Art& art, const std::string& what) {
+    EXPECT_EQ(text(f), text(art)) << what;
+    EXPECT_EQ(f[0], 16) << what << ": the header stays";
+    EXPECT_EQ(f[2], 16) << what << ": the header stays";
 }
 
 } // namespace mokorin::test

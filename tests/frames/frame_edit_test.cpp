@@ -75,9 +75,7 @@ TEST(FrameEdit, WholeFrameActions) {
     for (const Case& c : cases) {
         FrameData f = frameFrom(Sample);
         c.op(f);
-        EXPECT_EQ(text(f), text(c.expected)) << c.name;
-        EXPECT_EQ(f[0], 16) << c.name << ": the header stays";
-        EXPECT_EQ(f[2], 16) << c.name << ": the header stays";
+        expectDrawn(f, c.expected, c.name);
     }
 
     FrameData f = frameFrom(Sample);

@@ -78,9 +78,7 @@ TEST(FrameSelection, EditsKeepToTheSelectedDots) {
     for (const Case& c : cases) {
         FrameData f = frameFrom(Sample);
         c.op(f);
-        EXPECT_EQ(text(f), text(c.expected)) << c.name;
-        EXPECT_EQ(f[0], 16) << c.name << ": the header stays";
-        EXPECT_EQ(f[2], 16) << c.name << ": the header stays";
+        expectDrawn(f, c.expected, c.name);
     }
 }
 
