@@ -71,16 +71,14 @@ QImage RenderFrame(WorkPicture& picture, const ImageBlock& image, int slot) {
 }
 
 void StoreFrame(const WorkPicture& picture, ImageBlock& image, int slot) {
-    const int a = frameOffset(slot);
-    image[a] = 16;
-    image[a + 1] = 0;
-    image[a + 2] = 16;
-    image[a + 3] = 0;
+    FrameData frame{};
+    stampHeader(frame);
     for (int y = 0; y < FrameSide; ++y) {
         for (int x = 0; x < FrameSide; ++x) {
-            setFramePixel(image, slot, x, y, picture.isBlack(x, y));
+            setFrameDot(frame, x, y, picture.isBlack(x, y));
         }
     }
+    putFrame(image, slot, frame);
 }
 
 Result<void> LoadPictureFile(const QString& path, WorkPicture& picture, FileKinds kinds) {

@@ -54,6 +54,25 @@ void stampHeader(FrameData& frame) {
     frame[3] = 0;
 }
 
+ImageBlock withDrawnFrames(ImageBlock image, const std::array<FrameData, FrameCount>& drawn,
+                           const std::array<FrameData, FrameCount>& opened, int always,
+                           int* written) {
+    int n = 0;
+    for (int s = 0; s < FrameCount; ++s) {
+        FrameData frame = drawn[static_cast<std::size_t>(s)];
+        if (s != always && frame == opened[static_cast<std::size_t>(s)]) {
+            continue;
+        }
+        stampHeader(frame);
+        putFrame(image, s, frame);
+        ++n;
+    }
+    if (written != nullptr) {
+        *written = n;
+    }
+    return image;
+}
+
 bool frameDot(const FrameData& frame, int x, int y) {
     if (!inside(x, y)) {
         return false;

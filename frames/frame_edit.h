@@ -14,6 +14,12 @@ FrameData frameOf(const ImageBlock& image, int slot);
 void putFrame(ImageBlock& image, int slot, const FrameData& frame);
 // The header every stored frame gets: 16, 0, 16, 0.
 void stampHeader(FrameData& frame);
+// A pet's image block with drawn frames put over `image`, each with the
+// header: frame `always`, and every other that differs from `opened`.
+// `written`: how many were put.
+ImageBlock withDrawnFrames(ImageBlock image, const std::array<FrameData, FrameCount>& drawn,
+                           const std::array<FrameData, FrameCount>& opened, int always,
+                           int* written = nullptr);
 
 bool frameDot(const FrameData& frame, int x, int y);
 void setFrameDot(FrameData& frame, int x, int y, bool black);

@@ -79,6 +79,9 @@ class EvolutionGraphWindow : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Tab through the pets and Ctrl+wheel zoom on the view
+    // (evolution_graph_zoom.cpp).
+    void addViewControls();
     // Lays the graph out again only when what it shows has changed (or
     // `force`); otherwise moves the current-pet mark.
     void refresh(bool force = false);

@@ -3,7 +3,7 @@
 #include "document/pet_document.h"
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
-#include "io/text_view.h"
+#include "frames/frame_selection.h"
 #include "ui/clipboard_picture.h"
 #include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
@@ -21,86 +21,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace mokorin::ui {
 
 namespace {
 
-constexpr int MinDot = 16;
 constexpr int MinZoom = 4;
 constexpr int MaxZoom = 64;
-
-// Dots of a rectangle of a frame, row by row.
-struct Block {
-    QSize size;
-    std::vector<bool> dots;
-};
-
-Block takeBlock(const FrameData& f, const QRect& r) {
-    Block b{r.size(), {}};
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            b.dots.push_back(frameDot(f, x, y));
-        }
-    }
-    return b;
-}
-
-// Puts `b` with its top left at `at`; what falls outside the frame is lost.
-void putBlock(FrameData& f, const Block& b, QPoint at) {
-    for (int y = 0; y < b.size.height(); ++y) {
-        for (int x = 0; x < b.size.width(); ++x) {
-            const int fx = at.x() + x;
-            const int fy = at.y() + y;
-            if (fx >= 0 && fx < FrameSide && fy >= 0 && fy < FrameSide) {
-                setFrameDot(f, fx, fy, b.dots[static_cast<std::size_t>(y * b.size.width() + x)]);
-            }
-        }
-    }
-}
-
-void fillBlock(FrameData& f, const QRect& r, bool black) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            setFrameDot(f, x, y, black);
-        }
-    }
-}
-
-enum class OnSelection { WholeFrame, Mirror, Flip, Invert, Clear };
-
-void applyToSelection(FrameData& f, const QRect& r, OnSelection what) {
-    const Block b = takeBlock(f, r);
-    const int w = r.width();
-    const int h = r.height();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            bool dot = b.dots[static_cast<std::size_t>(y * w + x)];
-            switch (what) {
-            case OnSelection::Mirror:
-                dot = b.dots[static_cast<std::size_t>(y * w + (w - 1 - x))];
-                break;
-            case OnSelection::Flip:
-                dot = b.dots[static_cast<std::size_t>((h - 1 - y) * w + x)];
-                break;
-            case OnSelection::Invert: dot = !dot; break;
-            case OnSelection::Clear: dot = false; break;
-            case OnSelection::WholeFrame: break;
-            }
-            setFrameDot(f, r.left() + x, r.top() + y, dot);
-        }
-    }
-}
 
 QString toolHint(PaintGrid::Tool tool) {
     switch (tool) {
@@ -116,288 +50,29 @@ QString toolHint(PaintGrid::Tool tool) {
     return {};
 }
 
+// A step of the painter's history: one slot's frame as it was before (or,
+// once undone, after) the step. Pushed after the drawing is on the grid.
+class PaintStep : public QUndoCommand {
+  public:
+    using Swap = std::function<void(int slot, FrameData& held)>;
+    PaintStep(int slot, const FrameData& held, Swap swap)
+        : slot_(slot), held_(held), swap_(std::move(swap)) {}
+    void undo() override { swap_(slot_, held_); }
+    void redo() override {
+        if (pushed_) {
+            swap_(slot_, held_);
+        }
+        pushed_ = true;
+    }
+
+  private:
+    int slot_;
+    FrameData held_;
+    Swap swap_;
+    bool pushed_ = false;
+};
+
 } // namespace
-
-// ---------------------------------------------------------------- PaintGrid
-
-PaintGrid::PaintGrid(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("PaintGrid"));
-    setMinimumSize(FrameSide * MinDot + 1, FrameSide * MinDot + 1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::CrossCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-}
-
-QSize PaintGrid::sizeHint() const {
-    const int d = zoom_ > 0 ? zoom_ : 24;
-    return {FrameSide * d + 1, FrameSide * d + 1};
-}
-
-void PaintGrid::setFrame(const FrameData& frame) {
-    frame_ = frame;
-    update();
-    emit frameChanged();
-}
-
-void PaintGrid::setTool(Tool tool) {
-    tool_ = tool;
-}
-
-void PaintGrid::setUnderlay(const std::optional<FrameData>& underlay) {
-    underlay_ = underlay;
-    update();
-}
-
-void PaintGrid::setZoom(int dot) {
-    zoom_ = dot;
-    if (zoom_ > 0) {
-        setFixedSize(sizeHint());
-    } else {
-        setMinimumSize(FrameSide * MinDot + 1, FrameSide * MinDot + 1);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    update();
-    noteDotSize();
-}
-
-void PaintGrid::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    noteDotSize(); // a fitted grid's dots follow its size
-}
-
-void PaintGrid::noteDotSize() {
-    if (const int dot = dotSize(); dot != shownDot_) {
-        shownDot_ = dot;
-        emit dotSizeChanged(dot);
-    }
-}
-
-void PaintGrid::setGridLines(bool shown) {
-    gridLines_ = shown;
-    update();
-}
-
-void PaintGrid::setSelection(const QRect& dots) {
-    selection_ = dots.intersected(QRect(0, 0, FrameSide, FrameSide));
-    update();
-}
-
-int PaintGrid::dotSize() const {
-    if (zoom_ > 0) {
-        return zoom_;
-    }
-    return std::max(1, (std::min(width(), height()) - 1) / FrameSide);
-}
-
-QRect PaintGrid::dotRect(int x, int y) const {
-    const int d = dotSize();
-    const int left = std::max(0, (width() - d * FrameSide) / 2);
-    const int top = std::max(0, (height() - d * FrameSide) / 2);
-    return {left + x * d, top + y * d, d, d};
-}
-
-QPoint PaintGrid::dotAt(QPointF position) const {
-    const int d = dotSize();
-    const QPoint origin = dotRect(0, 0).topLeft();
-    // Outside the grid a stroke goes on along its edge.
-    const auto clampDot = [](double v) {
-        return std::clamp(static_cast<int>(std::floor(v)), 0, FrameSide - 1);
-    };
-    return {clampDot((position.x() - origin.x()) / d), clampDot((position.y() - origin.y()) / d)};
-}
-
-void PaintGrid::paintEvent(QPaintEvent* event) {
-    QPainter p(this);
-    p.fillRect(event->rect(), palette().window());
-    const QColor faint(170, 190, 235);
-    for (int y = 0; y < FrameSide; ++y) {
-        for (int x = 0; x < FrameSide; ++x) {
-            const QRect r = dotRect(x, y);
-            if (!event->rect().intersects(r)) {
-                continue;
-            }
-            QColor c = Qt::white;
-            if (frameDot(frame_, x, y)) {
-                c = Qt::black;
-            } else if (underlay_ && frameDot(*underlay_, x, y)) {
-                c = faint;
-            }
-            p.fillRect(r, c);
-        }
-    }
-    const QRect all = dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
-    if (gridLines_) {
-        p.setPen(QColor(200, 200, 200));
-        for (int i = 0; i <= FrameSide; ++i) {
-            const int x = all.left() + i * dotSize();
-            const int y = all.top() + i * dotSize();
-            p.drawLine(x, all.top(), x, all.bottom() + 1);
-            p.drawLine(all.left(), y, all.right() + 1, y);
-        }
-    }
-    if (!selection_.isEmpty()) {
-        const QRect r = dotRect(selection_.left(), selection_.top())
-                            .united(dotRect(selection_.right(), selection_.bottom()));
-        p.setPen(QPen(QColor(30, 110, 230), 2, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(1, 1, -1, -1));
-    }
-    if (hasFocus()) {
-        p.setPen(QPen(QColor(220, 40, 40), 2));
-        p.drawRect(dotRect(cursor_.x(), cursor_.y()).adjusted(1, 1, -1, -1));
-    }
-}
-
-void PaintGrid::mousePressEvent(QMouseEvent* event) {
-    if (painting_ || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)) {
-        return;
-    }
-    painting_ = true;
-    black_ = (event->button() == Qt::LeftButton) == blackFirst_;
-    strokeBase_ = frame_;
-    start_ = last_ = cursor_ = dotAt(event->position());
-    if (tool_ == Tool::Select) {
-        movingSelection_ = selection_.contains(start_);
-        if (movingSelection_) {
-            selectionBase_ = selection_;
-            emit strokeStarted(strokeBase_);
-        } else {
-            setSelection(QRect(start_, start_));
-        }
-        return;
-    }
-    emit strokeStarted(strokeBase_);
-    if (tool_ == Tool::Fill) {
-        floodFill(frame_, start_.x(), start_.y(), black_);
-    } else {
-        applyShape(start_);
-    }
-    update();
-    emit frameChanged();
-}
-
-void PaintGrid::applyShape(QPoint to) {
-    switch (tool_) {
-    case Tool::Pen:
-        // Every dot between two mouse positions, however far apart they are.
-        drawLine(frame_, last_.x(), last_.y(), to.x(), to.y(), black_);
-        break;
-    case Tool::Line:
-        frame_ = strokeBase_;
-        drawLine(frame_, start_.x(), start_.y(), to.x(), to.y(), black_);
-        break;
-    case Tool::Rect:
-    case Tool::FilledRect:
-        frame_ = strokeBase_;
-        drawRect(frame_, start_.x(), start_.y(), to.x(), to.y(), black_, tool_ == Tool::FilledRect);
-        break;
-    case Tool::Fill:
-    case Tool::Select: break;
-    }
-    last_ = to;
-}
-
-void PaintGrid::moveSelectionBy(QPoint by) {
-    // The block leaves white behind it; what goes past the edge is lost.
-    frame_ = strokeBase_;
-    const Block block = takeBlock(strokeBase_, selectionBase_);
-    fillBlock(frame_, selectionBase_, false);
-    putBlock(frame_, block, selectionBase_.topLeft() + by);
-    setSelection(selectionBase_.translated(by));
-    emit frameChanged();
-}
-
-void PaintGrid::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint dot = dotAt(event->position());
-    if (!painting_) {
-        emit hovered(rect().contains(event->position().toPoint()) ? dot : QPoint(-1, -1));
-        return;
-    }
-    emit hovered(dot);
-    if (tool_ == Tool::Fill || dot == last_) {
-        return;
-    }
-    cursor_ = dot;
-    if (tool_ == Tool::Select) {
-        last_ = dot;
-        if (movingSelection_) {
-            moveSelectionBy(dot - start_);
-        } else {
-            setSelection(QRect(start_, dot).normalized());
-        }
-        return;
-    }
-    applyShape(dot);
-    update();
-    emit frameChanged();
-}
-
-void PaintGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (!painting_ ||
-        event->button() != ((black_ == blackFirst_) ? Qt::LeftButton : Qt::RightButton)) {
-        return;
-    }
-    painting_ = false;
-    if (tool_ == Tool::Select && !movingSelection_) {
-        return; // a selection is no drawing
-    }
-    movingSelection_ = false;
-    emit strokeFinished();
-}
-
-void PaintGrid::wheelEvent(QWheelEvent* event) {
-    if (event->modifiers() & Qt::ControlModifier) {
-        const int dy = event->angleDelta().y();
-        if (dy != 0) {
-            emit zoomRequested(dy > 0 ? 1 : -1, event->position());
-        }
-        event->accept();
-        return;
-    }
-    event->ignore(); // the scroll area scrolls
-}
-
-void PaintGrid::leaveEvent(QEvent*) {
-    emit hovered(QPoint(-1, -1));
-}
-
-void PaintGrid::keyPressEvent(QKeyEvent* event) {
-    QPoint by;
-    switch (event->key()) {
-    case Qt::Key_Left: by = {-1, 0}; break;
-    case Qt::Key_Right: by = {1, 0}; break;
-    case Qt::Key_Up: by = {0, -1}; break;
-    case Qt::Key_Down: by = {0, 1}; break;
-    case Qt::Key_Space:
-        if (!painting_) {
-            emit strokeStarted(frame_);
-            setFrameDot(frame_, cursor_.x(), cursor_.y(),
-                        !frameDot(frame_, cursor_.x(), cursor_.y()));
-            update();
-            emit frameChanged();
-            emit strokeFinished();
-        }
-        return;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    if (!selection_.isEmpty() && !painting_) {
-        // Arrows move the selected dots, each press one step.
-        strokeBase_ = frame_;
-        selectionBase_ = selection_;
-        emit strokeStarted(strokeBase_);
-        moveSelectionBy(by);
-        emit strokeFinished();
-        return;
-    }
-    const QPoint to = cursor_ + by;
-    cursor_ = QPoint(std::clamp(to.x(), 0, FrameSide - 1), std::clamp(to.y(), 0, FrameSide - 1));
-    emit hovered(cursor_);
-    update();
-}
-
-// ------------------------------------------------------------- FramePainter
 
 FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs, int slot,
                            std::function<void()> giveBack)
@@ -410,6 +85,7 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
             frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], s);
     }
     opened_ = frames_;
+    history_ = new QUndoStack(this);
 
     grid_ = new PaintGrid(this);
     grid_->setFrame(frames_[static_cast<std::size_t>(slot_)]);
@@ -421,174 +97,9 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusProxy(grid_);
 
-    // The nine frames, to switch the one drawn.
-    auto* strip = new QGridLayout;
-    auto* stripGroup = new QButtonGroup(this);
-    for (int s = 0; s < FrameCount; ++s) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("Strip(%1)").arg(s));
-        b->setText(frameCaptionText(s));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(QSize(32, 32));
-        b->setCheckable(true);
-        b->setFocusPolicy(Qt::TabFocus);
-        b->setToolTip(
-            QStringLiteral("%1 を描く（PageUp / PageDown で前後のコマ）").arg(frameCaptionText(s)));
-        stripGroup->addButton(b, s);
-        strip->addWidget(b, s / 3, s % 3);
-        strip_[static_cast<std::size_t>(s)] = b;
-    }
-    // Every button as wide as the widest caption's, so the columns match.
-    int stripWidth = 0;
-    for (const QToolButton* b : strip_) {
-        stripWidth = std::max(stripWidth, b->sizeHint().width());
-    }
-    for (QToolButton* b : strip_) {
-        b->setFixedWidth(stripWidth);
-    }
-    connect(stripGroup, &QButtonGroup::idClicked, this, &FramePainter::switchTo);
-
-    // The six animations of the preview, as drawn, once a second.
-    auto* live = new QGridLayout;
-    live->setHorizontalSpacing(4);
-    for (int c = 0; c < PreviewCells; ++c) {
-        auto* picture = new QLabel(this);
-        picture->setObjectName(QStringLiteral("LivePreview(%1)").arg(c));
-        picture->setFixedSize(34, 34);
-        picture->setAlignment(Qt::AlignCenter);
-        live_[static_cast<std::size_t>(c)] = picture;
-        auto* caption = new QLabel(fromView(PreviewCaption[static_cast<std::size_t>(c)]), this);
-        caption->setAlignment(Qt::AlignCenter);
-        live->addWidget(picture, 0, c, Qt::AlignCenter);
-        live->addWidget(caption, 1, c, Qt::AlignCenter);
-    }
-    animation_ = new QTimer(this);
-    animation_->setInterval(1000);
-    connect(animation_, &QTimer::timeout, this, &FramePainter::nextPreviewPhase);
-
-    auto* side = new QVBoxLayout;
-    auto* previews = new QHBoxLayout;
-    preview1_ = new QLabel(this);
-    preview1_->setObjectName(QStringLiteral("Preview1"));
-    preview2_ = new QLabel(this);
-    preview2_->setObjectName(QStringLiteral("Preview2"));
-    previews->addWidget(preview1_, 0, Qt::AlignBottom);
-    previews->addWidget(preview2_, 0, Qt::AlignBottom);
-    previews->addStretch();
-    side->addLayout(previews);
-
-    tools_ = new QButtonGroup(this);
-    auto* toolRow = new QGridLayout;
-    struct ToolName {
-        const char* name;
-        const char* text;
-        const char* key;
-    };
-    static constexpr ToolName toolNames[] = {
-        {"ToolPen", "ペン", "B"},        {"ToolLine", "直線", "L"},
-        {"ToolRect", "四角", "R"},       {"ToolFilledRect", "塗りつぶし四角", nullptr},
-        {"ToolFill", "塗りつぶし", "F"}, {"ToolSelect", "選択", "S"},
-    };
-    int i = 0;
-    for (const ToolName& t : toolNames) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(t.name));
-        b->setText(QString::fromUtf8(t.text));
-        b->setToolTip(t.key ? QStringLiteral("%1 (%2)").arg(b->text(), QLatin1String(t.key))
-                            : b->text());
-        b->setCheckable(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        tools_->addButton(b, i);
-        toolRow->addWidget(b, i / 2, i % 2);
-        if (t.key) {
-            const auto tool = static_cast<PaintGrid::Tool>(i);
-            connect(new QShortcut(QKeySequence(QLatin1String(t.key)), this), &QShortcut::activated,
-                    this, [this, tool] { chooseTool(tool); });
-        }
-        ++i;
-    }
-    tools_->button(0)->setChecked(true);
-    connect(tools_, &QButtonGroup::idClicked, this,
-            [this](int id) { chooseTool(static_cast<PaintGrid::Tool>(id)); });
-    side->addLayout(toolRow);
-
-    auto* actions = new QGridLayout;
-    struct Action {
-        const char* name;
-        const char* text;
-        void (*apply)(FrameData&);
-        OnSelection onSelection;
-    };
-    static constexpr Action Actions[] = {
-        {"MirrorButton", "左右反転", mirrorLeftRight, OnSelection::Mirror},
-        {"FlipButton", "上下反転", flipTopBottom, OnSelection::Flip},
-        {"ShiftLeftButton", "← ずらす", [](FrameData& f) { shiftFrame(f, -1, 0); },
-         OnSelection::WholeFrame},
-        {"ShiftRightButton", "→ ずらす", [](FrameData& f) { shiftFrame(f, 1, 0); },
-         OnSelection::WholeFrame},
-        {"ShiftUpButton", "↑ ずらす", [](FrameData& f) { shiftFrame(f, 0, -1); },
-         OnSelection::WholeFrame},
-        {"ShiftDownButton", "↓ ずらす", [](FrameData& f) { shiftFrame(f, 0, 1); },
-         OnSelection::WholeFrame},
-        {"InvertButton", "白黒反転", invertFrame, OnSelection::Invert},
-        {"ClearButton", "消去", clearFrame, OnSelection::Clear},
-    };
-    i = 0;
-    for (const Action& a : Actions) {
-        auto* b = new QPushButton(QString::fromUtf8(a.text), this);
-        b->setObjectName(QLatin1String(a.name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::TabFocus);
-        const auto apply = a.apply;
-        const OnSelection onSelection = a.onSelection;
-        // With a selection, mirroring, flipping, inverting and clearing keep to it.
-        connect(b, &QPushButton::clicked, this, [this, apply, onSelection] {
-            const QRect selected = grid_->selection();
-            if (onSelection == OnSelection::WholeFrame || selected.isEmpty()) {
-                wholeFrame(apply);
-                return;
-            }
-            const FrameData before = grid_->frame();
-            FrameData f = before;
-            applyToSelection(f, selected, onSelection);
-            grid_->setFrame(f);
-            record(before);
-        });
-        actions->addWidget(b, i / 2, i % 2);
-        ++i;
-    }
-    findChild<QPushButton*>(QStringLiteral("InvertButton"))
-        ->setToolTip(QStringLiteral("白黒反転 (I)"));
-    side->addLayout(actions);
-
-    side->addWidget(new QLabel(QStringLiteral("下絵"), this));
-    underlay_ = new QComboBox(this);
-    underlay_->setObjectName(QStringLiteral("Underlay"));
-    underlay_->addItem(QStringLiteral("なし"));
-    for (int s = 0; s < FrameCount; ++s) {
-        underlay_->addItem(frameCaptionText(s));
-    }
-    underlayMirrored_ = new QCheckBox(QStringLiteral("下絵を左右反転"), this);
-    underlayMirrored_->setObjectName(QStringLiteral("UnderlayMirrored"));
-    side->addWidget(underlay_);
-    side->addWidget(underlayMirrored_);
-    connect(underlay_, &QComboBox::currentIndexChanged, this, &FramePainter::chooseUnderlay);
-    connect(underlayMirrored_, &QCheckBox::toggled, this, &FramePainter::chooseUnderlay);
-    side->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    for (QPushButton* b : {ok, cancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(ok, &QPushButton::clicked, this, &FramePainter::onOk);
-    connect(cancel, &QPushButton::clicked, this, &FramePainter::close);
-    side->addLayout(buttons);
+    QGridLayout* strip = buildStrip();
+    QGridLayout* live = buildLivePreview();
+    QVBoxLayout* side = buildSide();
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusLine"));
@@ -606,38 +117,8 @@ FramePainter::FramePainter(QWidget& main, PetDocument& doc, UserDialogs& dialogs
     layout->addLayout(columns, 1);
     layout->addWidget(status_);
 
-    // A stroke is one step of the painter's own history.
-    connect(grid_, &PaintGrid::strokeStarted, this,
-            [this](const FrameData& before) { strokeBefore_ = before; });
-    connect(grid_, &PaintGrid::strokeFinished, this, [this] { record(strokeBefore_); });
-    connect(grid_, &PaintGrid::frameChanged, this, &FramePainter::drawingChanged);
-    connect(grid_, &PaintGrid::hovered, this, &FramePainter::showStatus);
-    connect(grid_, &PaintGrid::zoomRequested, this, &FramePainter::zoomBy);
-    connect(grid_, &PaintGrid::dotSizeChanged, this, [this] { showStatus(statusDot_); });
-
-    const auto key = [this](QKeySequence seq, auto run) {
-        connect(new QShortcut(seq, this), &QShortcut::activated, this, run);
-    };
-    key(QKeySequence(Qt::CTRL | Qt::Key_Z), &FramePainter::undo);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Y), &FramePainter::redo);
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &FramePainter::redo);
-    key(QKeySequence(Qt::Key_PageUp), [this] { switchTo(std::max(0, slot_ - 1)); });
-    key(QKeySequence(Qt::Key_PageDown), [this] { switchTo(std::min(FrameCount - 1, slot_ + 1)); });
-    key(QKeySequence::Copy, &FramePainter::copySelection);
-    key(QKeySequence::Cut, &FramePainter::cutSelection);
-    key(QKeySequence::Paste, &FramePainter::paste);
-    key(QKeySequence(Qt::Key_Delete), &FramePainter::clearSelection);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomBy(1, grid_->rect().center()); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(1, grid_->rect().center()); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomBy(-1, grid_->rect().center()); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_0), &FramePainter::zoomToFit);
-    key(QKeySequence(Qt::Key_G), [this] { grid_->setGridLines(!grid_->gridLines()); });
-    key(QKeySequence(Qt::Key_X), [this] {
-        grid_->swapColours();
-        showStatus(QPoint(-1, -1));
-    });
-    key(QKeySequence(Qt::Key_I),
-        [this] { findChild<QPushButton*>(QStringLiteral("InvertButton"))->click(); });
+    connectGrid();
+    addKeys();
 
     updateTitle();
     showStrip(slot_);
@@ -703,51 +184,37 @@ void FramePainter::showStatus(QPoint dot) {
 
 void FramePainter::record(const FrameData& before) {
     if (before != grid_->frame()) {
-        undo_.push_back({slot_, before});
-        redo_.clear();
+        history_->push(new PaintStep(slot_, before,
+                                     [this](int slot, FrameData& held) { swapFrame(slot, held); }));
     }
 }
 
-void FramePainter::wholeFrame(void (*action)(FrameData&)) {
+void FramePainter::swapFrame(int slot, FrameData& held) {
+    switchTo(slot);
+    const FrameData shown = grid_->frame();
+    grid_->setFrame(held);
+    held = shown;
+}
+
+void FramePainter::edit(const std::function<void(FrameData&)>& change) {
     const FrameData before = grid_->frame();
     FrameData f = before;
-    action(f);
+    change(f);
     grid_->setFrame(f);
     record(before);
 }
 
 void FramePainter::undo() {
-    if (!undo_.empty()) {
-        const Step step = undo_.back();
-        undo_.pop_back();
-        switchTo(step.slot);
-        redo_.push_back({slot_, grid_->frame()});
-        grid_->setFrame(step.frame);
-    }
+    history_->undo();
 }
 
 void FramePainter::redo() {
-    if (!redo_.empty()) {
-        const Step step = redo_.back();
-        redo_.pop_back();
-        switchTo(step.slot);
-        undo_.push_back({slot_, grid_->frame()});
-        grid_->setFrame(step.frame);
-    }
+    history_->redo();
 }
 
 void FramePainter::copySelection() {
-    const QRect r =
-        grid_->selection().isEmpty() ? QRect(0, 0, FrameSide, FrameSide) : grid_->selection();
-    QImage picture(r.size(), QImage::Format_Mono);
-    picture.setColor(0, qRgb(255, 255, 255));
-    picture.setColor(1, qRgb(0, 0, 0));
-    for (int y = 0; y < r.height(); ++y) {
-        for (int x = 0; x < r.width(); ++x) {
-            picture.setPixel(x, y, frameDot(grid_->frame(), r.left() + x, r.top() + y) ? 1 : 0);
-        }
-    }
-    QGuiApplication::clipboard()->setImage(picture);
+    const QRect r = grid_->selection().isEmpty() ? wholeFrameRect() : grid_->selection();
+    QGuiApplication::clipboard()->setImage(dotsPicture(grid_->frame(), r));
 }
 
 void FramePainter::cutSelection() {
@@ -759,11 +226,7 @@ void FramePainter::clearSelection() {
     if (grid_->selection().isEmpty()) {
         return;
     }
-    const FrameData before = grid_->frame();
-    FrameData f = before;
-    fillBlock(f, grid_->selection(), false);
-    grid_->setFrame(f);
-    record(before);
+    edit([this](FrameData& f) { fillDots(f, grid_->selection(), false); });
 }
 
 void FramePainter::paste() {
@@ -785,24 +248,11 @@ void FramePainter::paste() {
 }
 
 void FramePainter::pastePicture(const QImage& picture) {
-    // A dot wherever the picture is dark; no more than the frame holds.
-    const QSize size = picture.size().boundedTo(QSize(FrameSide, FrameSide));
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    Block block{size, {}};
-    for (int y = 0; y < size.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            block.dots.push_back(row[x] < 128);
-        }
-    }
+    const DotBlock block = darkDots(picture);
     const QPoint at = grid_->selection().isEmpty() ? QPoint(0, 0) : grid_->selection().topLeft();
-    const FrameData before = grid_->frame();
-    FrameData f = before;
-    putBlock(f, block, at);
     chooseTool(PaintGrid::Tool::Select);
-    grid_->setFrame(f);
-    grid_->setSelection(QRect(at, size));
-    record(before);
+    edit([&](FrameData& f) { pasteDots(f, block, at); });
+    grid_->setSelection(QRect(at, block.size));
 }
 
 void FramePainter::zoomBy(int steps, QPointF at) {
@@ -921,21 +371,12 @@ void FramePainter::closeEvent(QCloseEvent* event) {
 ImageBlock FramePainter::drawnImage(int* written) const {
     // The frame the painter opened on is written as it always was; the
     // others only when drawn on.
-    ImageBlock image = doc_.pets().PetImage[static_cast<std::size_t>(pet_)];
-    int n = 0;
+    std::array<FrameData, FrameCount> drawn{};
     for (int s = 0; s < FrameCount; ++s) {
-        FrameData frame = frameAt(s);
-        if (s != openedSlot_ && frame == opened_[static_cast<std::size_t>(s)]) {
-            continue;
-        }
-        stampHeader(frame);
-        putFrame(image, s, frame);
-        ++n;
+        drawn[static_cast<std::size_t>(s)] = frameAt(s);
     }
-    if (written != nullptr) {
-        *written = n;
-    }
-    return image;
+    return withDrawnFrames(doc_.pets().PetImage[static_cast<std::size_t>(pet_)], drawn, opened_,
+                           openedSlot_, written);
 }
 
 void FramePainter::keepDraft() {

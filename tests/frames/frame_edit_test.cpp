@@ -2,51 +2,20 @@
 
 #include "frames/frame_edit.h"
 
+#include "frame_art.h"
+#include "frames_test_support.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 using namespace mokorin;
+using namespace mokorin::test;
 
 namespace {
-
-using Art = std::vector<std::string>; // 16 rows of 16 characters, '#' black
-
-FrameData frameFrom(const Art& art) {
-    FrameData f{};
-    stampHeader(f);
-    for (int y = 0; y < FrameSide; ++y) {
-        for (int x = 0; x < FrameSide; ++x) {
-            setFrameDot(f, x, y, art[std::size_t(y)][std::size_t(x)] == '#');
-        }
-    }
-    return f;
-}
-
-std::string text(const FrameData& f) {
-    std::string s;
-    for (int y = 0; y < FrameSide; ++y) {
-        for (int x = 0; x < FrameSide; ++x) {
-            s += frameDot(f, x, y) ? '#' : '.';
-        }
-        s += '\n';
-    }
-    return s;
-}
-
-std::string text(const Art& art) {
-    std::string s;
-    for (const std::string& row : art) {
-        s += row + '\n';
-    }
-    return s;
-}
-
-Art blank() {
-    return Art(16, std::string(16, '.'));
-}
 
 // A small picture with a corner dot, an edge run and an inner shape.
 const Art Sample = {
@@ -106,9 +75,7 @@ TEST(FrameEdit, WholeFrameActions) {
     for (const Case& c : cases) {
         FrameData f = frameFrom(Sample);
         c.op(f);
-        EXPECT_EQ(text(f), text(c.expected)) << c.name;
-        EXPECT_EQ(f[0], 16) << c.name << ": the header stays";
-        EXPECT_EQ(f[2], 16) << c.name << ": the header stays";
+        expectDrawn(f, c.expected, c.name);
     }
 
     FrameData f = frameFrom(Sample);
@@ -216,5 +183,41 @@ TEST(FrameEdit, FramesGoInAndOutOfTheirSlot) {
     for (int i = 0; i < ImageBytes; ++i) {
         const bool inSlot = i >= FrameBytes * 4 && i < FrameBytes * 5;
         EXPECT_EQ(changed[std::size_t(i)], inSlot ? 0xEE : image[std::size_t(i)]) << i;
+    }
+}
+
+TEST(FrameEdit, DrawnFramesGoInWithTheHeaderAndTheRestStayByteForByte) {
+    struct Case {
+        const char* name;
+        std::vector<int> drawnOn;
+        int always;
+        std::vector<int> written;
+    };
+    const Case cases[] = {
+        {"nothing drawn: the frame it opened on", {}, 4, {4}},
+        {"drawn on the frame it opened on", {4}, 4, {4}},
+        {"drawn on others", {0, 8}, 4, {0, 4, 8}},
+    };
+    const ImageBlock image = noiseImage(7);
+    std::array<FrameData, FrameCount> opened{};
+    for (int s = 0; s < FrameCount; ++s) {
+        opened[std::size_t(s)] = frameOf(image, s); // noise headers too
+    }
+    for (const Case& c : cases) {
+        std::array<FrameData, FrameCount> drawn = opened;
+        for (const int s : c.drawnOn) {
+            invertFrame(drawn[std::size_t(s)]);
+        }
+        int written = -1;
+        const ImageBlock out = withDrawnFrames(image, drawn, opened, c.always, &written);
+        EXPECT_EQ(written, static_cast<int>(c.written.size())) << c.name;
+        for (int s = 0; s < FrameCount; ++s) {
+            FrameData expected = opened[std::size_t(s)];
+            if (std::find(c.written.begin(), c.written.end(), s) != c.written.end()) {
+                expected = drawn[std::size_t(s)];
+                stampHeader(expected);
+            }
+            EXPECT_EQ(frameOf(out, s), expected) << c.name << ", slot " << s;
+        }
     }
 }

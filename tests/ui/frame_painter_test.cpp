@@ -504,3 +504,28 @@ TEST_F(WholePetPainterTest, ToolKeysAndTheirTooltips) {
                     ->text()
                     .startsWith(QStringLiteral("(3, 4)")));
 }
+
+TEST_F(WholePetPainterTest, ANewStepAfterAnUndoDropsTheRedoOnEveryFrame) {
+    openOn(0);
+    toggle(1, 1);
+    painter->switchTo(3);
+    toggle(2, 2);
+    painter->switchTo(6);
+    // Undo goes back to frame 3; a new step there ends the way forward.
+    QTest::keyClick(painter, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(painter->slot(), 3);
+    toggle(4, 4);
+    QTest::keyClick(painter, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(frameDot(painter->frameAt(3), 2, 2)) << "the undone step stays undone";
+    EXPECT_TRUE(frameDot(painter->frameAt(3), 4, 4));
+    // Two undos bring every frame back as opened: nothing to ask.
+    painter->switchTo(8);
+    QTest::keyClick(painter, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(painter, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(painter->slot(), 0);
+    for (int s = 0; s < FrameCount; ++s)
+        EXPECT_TRUE(painter->frameAt(s) == storedFrame(s)) << s;
+    press(painter, "CancelButton");
+    EXPECT_EQ(dialogs.discardPrompts, 0);
+    EXPECT_EQ(window->findChild<ui::FramePainter*>(), nullptr);
+}
