@@ -19,7 +19,9 @@ QPoint clampToFrame(QPoint dot) {
 }
 
 QRect dragRect(QPoint from, QPoint to) {
-    return QRect(from, to).normalized();
+    // Not QRect::normalized(): dragged up or left, it drops the end rows.
+    return QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                 QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
 }
 
 DotBlock copyDots(const FrameData& frame, const QRect& dots) {

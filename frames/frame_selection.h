@@ -26,8 +26,8 @@ QRect wholeFrameRect();
 QRect clampToFrame(const QRect& dots);
 // The dot nearest to `dot` inside the frame.
 QPoint clampToFrame(QPoint dot);
-// The rectangle a selecting drag from `from` to `to` makes (as QRect::normalized
-// does: dragged up or left, it leaves out the row and column of each end).
+// The rectangle a selecting drag from `from` to `to` makes: both ends in it,
+// whichever way it was dragged.
 QRect dragRect(QPoint from, QPoint to);
 
 DotBlock copyDots(const FrameData& frame, const QRect& dots);

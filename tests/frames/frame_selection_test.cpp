@@ -133,8 +133,15 @@ TEST(FrameSelection, RectanglesAndDotsStayInTheFrame) {
                           Rect{{20, 0, 2, 2}, {}}, Rect{{2, 3, 4, 5}, {2, 3, 4, 5}}}) {
         EXPECT_EQ(clampToFrame(r.in), r.out) << r.in.x() << "," << r.in.y();
     }
-    EXPECT_EQ(dragRect({2, 3}, {5, 9}), QRect(2, 3, 4, 7));
-    EXPECT_EQ(dragRect({4, 4}, {4, 4}), QRect(4, 4, 1, 1));
+    // Every direction of a drag covers both ends.
+    for (const Rect& r : {Rect{{QPoint(2, 3), QPoint(5, 9)}, {2, 3, 4, 7}},
+                          Rect{{QPoint(5, 9), QPoint(2, 3)}, {2, 3, 4, 7}},
+                          Rect{{QPoint(5, 3), QPoint(2, 9)}, {2, 3, 4, 7}},
+                          Rect{{QPoint(2, 9), QPoint(5, 3)}, {2, 3, 4, 7}},
+                          Rect{{QPoint(4, 4), QPoint(4, 4)}, {4, 4, 1, 1}}}) {
+        EXPECT_EQ(dragRect(r.in.topLeft(), r.in.bottomRight()), r.out)
+            << r.in.left() << "," << r.in.top() << " → " << r.in.right() << "," << r.in.bottom();
+    }
 }
 
 TEST(FrameSelection, PicturesInAndOut) {
