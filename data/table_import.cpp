@@ -104,7 +104,7 @@ std::string tableToText(const PetTable& table, TableSeparator sep) {
         row.reserve(columns.size() + 1);
         row.push_back(std::to_string(pet));
         for (const TableColumn& c : columns) {
-            row.push_back(std::to_string(columnValue(table, pet, c)));
+            row.push_back(std::to_string(fieldValue(table, pet, c)));
         }
     }
     return writeTableText(rows, sep);
@@ -155,7 +155,7 @@ Result<void> applyTableText(const TableText& text, PetTable& table) {
                 return value.error();
             }
             // A file may hold values no list shows; keeping them is no edit.
-            if (*value == columnValue(table, *pet, *column)) {
+            if (*value == fieldValue(table, *pet, *column)) {
                 continue;
             }
             if (!valueInRange(*column, *value, count)) {
@@ -168,7 +168,7 @@ Result<void> applyTableText(const TableText& text, PetTable& table) {
         }
     }
     for (const Write& w : writes) {
-        setColumnValue(table, w.pet, *w.column, w.value);
+        setFieldValue(table, w.pet, *w.column, w.value);
     }
     return {};
 }

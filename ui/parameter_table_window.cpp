@@ -77,7 +77,7 @@ class ValueDelegate : public QStyledItemDelegate {
             return nullptr;
         }
         const int count = model_.document().petCount();
-        auto* picker = new ValuePicker(parent, columnRange(*column, count).low);
+        auto* picker = new ValuePicker(parent, fieldRange(*column->field, count).low);
         picker->setObjectName(QStringLiteral("valuePicker"));
         picker->setMaxVisibleItems(16);
         picker->addItems(columnEntries(*column, count));
@@ -88,7 +88,7 @@ class ValueDelegate : public QStyledItemDelegate {
         const ParamColumn* column = columnOf(index);
         auto* picker = static_cast<QComboBox*>(editor);
         const int value = index.data(ParameterTableModel::ValueRole).toInt();
-        const ValueRange r = columnRange(*column, model_.document().petCount());
+        const ValueRange r = fieldRange(*column->field, model_.document().petCount());
         picker->setCurrentIndex(value >= r.low && value <= r.high ? value - r.low : -1);
     }
 
@@ -97,7 +97,8 @@ class ValueDelegate : public QStyledItemDelegate {
         const ParamColumn* column = columnOf(index);
         const int chosen = static_cast<QComboBox*>(editor)->currentIndex();
         if (column && chosen >= 0) {
-            model->setData(index, columnRange(*column, model_.document().petCount()).low + chosen,
+            model->setData(index,
+                           fieldRange(*column->field, model_.document().petCount()).low + chosen,
                            Qt::EditRole);
         }
     }
@@ -271,7 +272,7 @@ void ParameterTableWindow::sizeColumns() {
             width = std::max(width, style->pixelMetric(QStyle::PM_IndicatorWidth) + cellMargin);
         } else {
             // Pet numbers as high as a table can hold, whatever its count now.
-            const ValueRange range = columnRange(*column, MaxPet);
+            const ValueRange range = fieldRange(*column->field, MaxPet);
             int widest = cells.horizontalAdvance(columnText(*column, range.high));
             if (column->show == ColumnShow::Words) {
                 for (int v = range.low; v <= range.high; ++v) {
@@ -348,14 +349,11 @@ int ParameterTableWindow::petAtRow(int row) const {
 void ParameterTableWindow::setForSelectedPets(const ParamColumn& column,
                                               const std::vector<int>& pets, int value,
                                               const QString& what) {
-    editPets(
-        doc_,
-        [&](PetTable& t) {
-            for (const int pet : pets) {
-                setColumnValue(t, pet, column, value);
-            }
-        },
-        what);
+    std::vector<FieldWrite> writes;
+    for (const int pet : pets) {
+        writes.push_back({pet, column.field, value});
+    }
+    setFields(doc_, writes, what);
 }
 
 void ParameterTableWindow::setSelectedPets() {
@@ -365,8 +363,8 @@ void ParameterTableWindow::setSelectedPets() {
         return;
     }
     const int count = doc_.petCount();
-    const ValueRange range = columnRange(*column, count);
-    const int now = columnValue(doc_.pets(), pets.front(), *column);
+    const ValueRange range = fieldRange(*column->field, count);
+    const int now = fieldValue(doc_.pets(), pets.front(), *column->field);
     const QString title = QStringLiteral("選択したペットの%1を設定").arg(column->caption);
     const std::optional<int> chosen = dialogs_.chooseEntry(
         this, title, QStringLiteral("%1 ペットの「%2」を:").arg(pets.size()).arg(column->caption),
@@ -424,7 +422,7 @@ QString ParameterTableWindow::selectionText() const {
                 continue;
             }
             const ParamColumn* p = model_->paramColumn(column);
-            cells.push_back(std::to_string(p ? columnValue(doc_.pets(), pet, *p) : pet));
+            cells.push_back(std::to_string(p ? fieldValue(doc_.pets(), pet, *p->field) : pet));
         }
         table.push_back(std::move(cells));
     }
@@ -479,12 +477,7 @@ bool ParameterTableWindow::pasteText(const QString& text) {
     const bool header = std::all_of(rows.front().begin(), rows.front().end(),
                                     [&](const std::string& c) { return headed(c) >= 0; });
 
-    struct Cell {
-        int pet;
-        const ParamColumn* column;
-        int value;
-    };
-    std::vector<Cell> cells;
+    std::vector<FieldWrite> cells;
     // Checks one cell; false (with the message) refuses the paste.
     const auto take = [&](int pet, int modelColumn, const std::string& text_, int line) {
         const ParamColumn* column = model_->paramColumn(modelColumn);
@@ -502,9 +495,9 @@ bool ParameterTableWindow::pasteText(const QString& text) {
         const QString cellText = QString::fromStdString(text_);
         const std::optional<int> value = columnValueOf(*column, cellText);
         // A value the pet already holds is kept whatever it is.
-        if (!value || (!inColumnRange(*column, *value, count) &&
-                       *value != columnValue(doc_.pets(), pet, *column))) {
-            const ValueRange r = columnRange(*column, count);
+        if (!value || (!inFieldRange(*column->field, *value, count) &&
+                       *value != fieldValue(doc_.pets(), pet, *column->field))) {
+            const ValueRange r = fieldRange(*column->field, count);
             refuse(QStringLiteral("ペット%1の「%2」: 「%3」は %4〜%5 の値ではありません。")
                        .arg(pet)
                        .arg(column->caption, cellText)
@@ -512,7 +505,7 @@ bool ParameterTableWindow::pasteText(const QString& text) {
                        .arg(r.high));
             return false;
         }
-        cells.push_back({pet, column, *value});
+        cells.push_back({pet, column->field, *value});
         return true;
     };
     const auto lineOf = [&](std::size_t row) {
@@ -583,14 +576,7 @@ bool ParameterTableWindow::pasteText(const QString& text) {
             }
         }
     }
-    editPets(
-        doc_,
-        [&](PetTable& t) {
-            for (const Cell& c : cells) {
-                setColumnValue(t, c.pet, *c.column, c.value);
-            }
-        },
-        QStringLiteral("貼り付け（パラメータ一覧）"));
+    setFields(doc_, cells, QStringLiteral("貼り付け（パラメータ一覧）"));
     return true;
 }
 

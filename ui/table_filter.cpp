@@ -70,7 +70,7 @@ bool TableFilter::accepts(const PetTable& table, int pet) const {
         return false;
     }
     return std::all_of(terms.begin(), terms.end(), [&](const FilterTerm& t) {
-        return compare(columnValue(table, pet, *t.column), t.op, t.value);
+        return compare(fieldValue(table, pet, *t.column->field), t.op, t.value);
     });
 }
 
