@@ -354,6 +354,12 @@ const PetField* petField(int offset, std::uint8_t bit) {
     return it == fields.end() ? nullptr : &*it;
 }
 
+const PetField* petFieldNamed(std::string_view name) {
+    const std::span<const PetField> fields = petFields();
+    const auto it = std::ranges::find(fields, name, &PetField::name);
+    return it == fields.end() ? nullptr : &*it;
+}
+
 bool inFieldRange(const PetField& field, int value, int petCount) {
     const ValueRange r = fieldRange(field, petCount);
     return value >= r.low && value <= r.high;

@@ -182,6 +182,8 @@ std::span<const PetField> dumpFields();
 std::span<const PetField* const> editedFields();
 // The field at `offset` (and `bit`); nullptr when there is none.
 const PetField* petField(int offset, std::uint8_t bit = 0);
+// The field of that name; nullptr when there is none.
+const PetField* petFieldNamed(std::string_view name);
 
 inline ValueRange fieldRange(const PetField& field, int petCount) {
     return listRange(field.range, field.maxValue, field.width, petCount);

@@ -4,6 +4,8 @@
 #include "io/text_view.h"
 #include "ui/num_text.h"
 
+#include <algorithm>
+
 namespace mokorin::ui {
 
 namespace {
@@ -56,6 +58,16 @@ const ParamColumn* columnCaptioned(const QString& name) {
     return nullptr;
 }
 
+const ParamColumn* columnNamed(const QString& name) {
+    if (const ParamColumn* captioned = columnCaptioned(name)) {
+        return captioned;
+    }
+    const auto& columns = parameterColumns();
+    const auto it = std::ranges::find_if(
+        columns, [&](const ParamColumn& c) { return name.toStdString() == c.field->name; });
+    return it == columns.end() ? nullptr : &*it;
+}
+
 QStringList columnEntries(const ParamColumn& column, int petCount) {
     if (column.field->flag) {
         return flagEntries(*column.field->flag);
@@ -81,21 +93,19 @@ QString columnText(const ParamColumn& column, int value) {
     return QString::number(value);
 }
 
-std::optional<int> columnValueOf(const ParamColumn& column, const QString& text) {
+std::optional<int> columnValueOf(const PetField& field, const QString& text) {
     const QString t = text.trimmed().normalized(QString::NormalizationForm_KC);
     bool ok = false;
     const int n = t.toInt(&ok);
     if (ok) {
         return n;
     }
-    const std::span<const std::string_view> words = column.field->words;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (fromView(words[i]).normalized(QString::NormalizationForm_KC) == t) {
+    for (std::size_t i = 0; i < field.words.size(); ++i) {
+        if (fromView(field.words[i]).normalized(QString::NormalizationForm_KC) == t) {
             return static_cast<int>(i);
         }
     }
-    if (column.show == ColumnShow::Check &&
-        (t == QStringLiteral("✓") || t == QStringLiteral("○"))) {
+    if (field.kind == FieldKind::Flag && (t == QStringLiteral("✓") || t == QStringLiteral("○"))) {
         return 1;
     }
     return std::nullopt;

@@ -38,13 +38,15 @@ const std::vector<ParamColumn>& parameterColumns();
 QString captionKey(const QString& text);
 // The column whose caption has the key of `name`; nullptr for none.
 const ParamColumn* columnCaptioned(const QString& name);
+// The same, or the column of the field mkctool's table names `name`.
+const ParamColumn* columnNamed(const QString& name);
 
 // The entries of the column's list, the first standing for its range's low.
 QStringList columnEntries(const ParamColumn& column, int petCount);
 // The value as the column's list shows it (a number without its leading
 // blank); a value no list shows, as its number.
 QString columnText(const ParamColumn& column, int value);
-// A value typed or pasted: a whole number, or one of the column's words.
-std::optional<int> columnValueOf(const ParamColumn& column, const QString& text);
+// A value typed or pasted: a whole number, or one of the field's words.
+std::optional<int> columnValueOf(const PetField& field, const QString& text);
 
 } // namespace mokorin::ui

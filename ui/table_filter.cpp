@@ -111,7 +111,7 @@ ParsedFilter parseFilter(const QString& text) {
                 QStringLiteral("「%1」という列はありません。").arg(part.left(at).trimmed());
             return parsed;
         }
-        const std::optional<int> value = columnValueOf(*column, valueText);
+        const std::optional<int> value = columnValueOf(*column->field, valueText);
         if (!value) {
             parsed.error =
                 QStringLiteral("「%1」の値「%2」が読めません。").arg(column->caption, valueText);
