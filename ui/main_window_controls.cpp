@@ -8,7 +8,7 @@
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
 #include "frames/frame_layout.h"
-#include "io/text_view.h"
+#include "io/field_captions.h"
 #include "ui/frame_cell.h"
 #include "ui/num_text.h"
 #include "ui/toolkit/caption_fit.h"
@@ -249,7 +249,7 @@ void Form1::buildCaptureAndAbility(QWidget* client) {
     }};
     for (int k = 0; k < PlaceCount; ++k) {
         const BoxPlace& b = Boxes[static_cast<std::size_t>(k)];
-        auto* box = new QCheckBox(fromView(PlaceText[static_cast<std::size_t>(k)]), Frame5);
+        auto* box = new QCheckBox(fieldCaption(*petField(Field::GetPlace, placeBit(k))), Frame5);
         box->setObjectName(indexedName("Check", k));
         placeTwips(box, b.l, b.t, b.w, b.h);
         Check.push_back(box);
