@@ -341,7 +341,7 @@ BENCHMARK(TableOpen)->Unit(benchmark::kMillisecond);
 int weightColumn() {
     const auto& columns = ui::parameterColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].offset == Field::Weight && columns[i].bit == 0) {
+        if (columns[i].field->offset == Field::Weight && columns[i].field->bit == 0) {
             return ui::ParameterTableModel::FirstParam + static_cast<int>(i);
         }
     }
@@ -401,8 +401,8 @@ void TablePaste(benchmark::State& state) {
     // Fields whose lists hold both 0 and 1, so that either text is good.
     QStringList header{QStringLiteral("番号")};
     for (const ui::ParamColumn& c : ui::parameterColumns()) {
-        if (header.size() < 40 && ui::inColumnRange(c, 0, MaxPet) &&
-            ui::inColumnRange(c, 1, MaxPet)) {
+        if (header.size() < 40 && inFieldRange(*c.field, 0, MaxPet) &&
+            inFieldRange(*c.field, 1, MaxPet)) {
             header << c.caption;
         }
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace mokorin {
@@ -108,6 +109,103 @@ const FieldSite* fieldSiteAt(int offset);
 bool namedByte(int offset);
 
 int fieldValue(const PetTable& table, int pet, const FieldSite& site);
+
+// How a window shows a field and what its value stands for.
+enum class FieldKind : std::uint8_t {
+    Number,       // a list of numbers (or, with no window, any value)
+    Words,        // a list of words: the abilities, a condition's mode (one bit)
+    PetReference, // an evolution target, 0 = none
+    LifeStone,    // a life-stone slot's stone or target, 1..count
+    Flag,         // a check box: one bit (an island)
+};
+
+// The caption the windows give a field; the words are io/field_captions.h's.
+// The fields of an entry, a slot or an island share a key, told apart by
+// their index.
+enum class CaptionKey : std::uint8_t {
+    None, // no window edits it whole: PetNo, GetPlace, CondFlags
+    Weight,
+    GetupHour,
+    GetupMin,
+    SleepHour,
+    SleepMin,
+    GetRitsu,
+    ShinkaYears,
+    ShinkaRitsu1,
+    ShinkaRitsu2,
+    ShinkaRitsu3,
+    Jumyo,
+    GetChance,
+    Nouryoku,
+    Island,
+    ShinkaPet,
+    LSUse,
+    LSShinka,
+    Chinou,
+    Kigen,
+    WeightMin,
+    WeightMax,
+    OnakaMin,
+    OnakaMax,
+    Sick,
+    Unchi,
+    CondMode,
+};
+
+// A field as the editor, mkctool's table and the checks know it: a whole
+// field of the block, or one bit of a byte (an island, a condition's mode).
+struct PetField {
+    std::string name; // as mkctool's table names it ("ShinkaCond.2.Chinou", "LSUse.1"); a bit
+                      // adds its island ("GetPlace.1") or flag ("ShinkaCond.1.CondFlags.Chinou")
+    int offset;       // in the parameter block
+    int width;        // 1 or 2 bytes
+    std::uint8_t bit; // the one bit of the byte it stands for; 0 for a whole field
+    FieldKind kind;
+    FieldRange range; // a bit is UpTo 1
+    int maxValue;
+    std::span<const std::string_view> words; // the list's words, value 0 first
+    CaptionKey caption;
+    int index;                          // the condition entry, life-stone slot or island, from 0
+    const FieldInfo* info = nullptr;    // the field of the block; nullptr for a bit
+    const CondFlagInfo* flag = nullptr; // a condition's mode
+};
+
+// Every field: first the columns of mkctool's table in the dump's order
+// (every named field but RecLen), then the bits the windows edit.
+std::span<const PetField> petFields();
+// The columns of mkctool's table: the first part of petFields().
+std::span<const PetField> dumpFields();
+// Every field a window edits, in the order the parameter table shows them:
+// the main window's lists and check boxes, then the evolution targets and
+// life stones, then each condition entry as the conditions dialog lays it
+// out, a mode after the last field it compares.
+std::span<const PetField* const> editedFields();
+// The field at `offset` (and `bit`); nullptr when there is none.
+const PetField* petField(int offset, std::uint8_t bit = 0);
+// The field of that name; nullptr when there is none.
+const PetField* petFieldNamed(std::string_view name);
+
+inline ValueRange fieldRange(const PetField& field, int petCount) {
+    return listRange(field.range, field.maxValue, field.width, petCount);
+}
+bool inFieldRange(const PetField& field, int value, int petCount);
+
+// A field's value in a block; a write keeps every other bit of a shared byte.
+int readField(const ParamBlock& block, const PetField& field);
+void writeField(ParamBlock& block, const PetField& field, int value);
+inline int fieldValue(const PetTable& table, int pet, const PetField& field) {
+    return readField(table.PetParam[static_cast<std::size_t>(pet)], field);
+}
+inline void setFieldValue(PetTable& table, int pet, const PetField& field, int value) {
+    writeField(table.PetParam[static_cast<std::size_t>(pet)], field, value);
+}
+
+// One value for one pet's field, as a paste or an import writes it.
+struct FieldWrite {
+    int pet;
+    const PetField* field;
+    int value;
+};
 
 // Every pet reference of a block, taken from the tables above: the three
 // evolution targets, then the three LSUse and the three LSShinka slots.

@@ -27,6 +27,8 @@ enum class ErrorKind : std::uint8_t {
     BadJson,           // a JSON value; `flaw` says what it should be, `detail` its path
     UnfitPicture,      // a good picture that is not the frames it should be; `flaw` says how
     BadTable,          // a table of pets as text; `flaw` says how, `offset` its line (from 1)
+    BadPaste, // text pasted onto the parameter table: BadTable's flaws and the paste's own, by
+              // `pet` and field (`detail`, the field's name) rather than by column
     // Saving.
     EncodeFailed,  // a picture could not be encoded; `detail` the writer's words
     BadName,       // the name does not survive being turned into bytes
@@ -76,6 +78,11 @@ enum class Flaw : std::uint8_t {
     NotWholeNumber,   // should be a whole number from `value` to `limit`
     OutOfRange,       // `value` is above `limit` or below 0
     PetOutsideCount,  // pet `value` where the pets are 1 to `limit`
+    // BadPaste only.
+    NothingToPaste, // no rows
+    NoPlace,        // no cell chosen to paste onto
+    PastLastColumn, // a row runs past the table's last column
+    NotAField,      // a cell over a column of no field (the number, the front frame)
     // UnfitPicture. `width` and `height` are the picture's size.
     NotPetRow,         // not 144 s x 16 s for a whole s from 1 to `limit`
     NoSheetLayout,     // no layout recorded and no scale given
@@ -98,6 +105,7 @@ struct Error {
     std::int64_t limit = 0;   // the bound it broke
     int systemError = 0;      // errno, when the system said why; 0 = none
     std::string detail = {};  // the system's own text, a JSON path or a layout key (UTF-8)
+    std::string cell = {};    // a table's cell as written, when its value is refused
     int width = 0;            // a picture's size, when it does not fit
     int height = 0;
 };

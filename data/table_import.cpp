@@ -22,42 +22,12 @@ Error tableError(Flaw flaw, int line, std::string_view column, std::int64_t valu
                  .detail = std::string(column)};
 }
 
-// Decimal digits, with a minus sign or without; nothing else, not even
-// spaces. Past the range of int the value is clamped, still out of every
-// field's range.
-std::optional<int> wholeNumber(std::string_view text) {
-    const bool negative = text.starts_with('-');
-    if (negative) {
-        text.remove_prefix(1);
+Result<void> petInCount(int pet, int line, int count) {
+    if (pet < 1 || pet > count) {
+        return tableError(Flaw::PetOutsideCount, line, PetColumnName, pet, count);
     }
-    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    for (const char c : text) {
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::int64_t{INT_MAX});
-    }
-    return static_cast<int>(negative ? -value : value);
+    return {};
 }
-
-// The cell's number from `low` to `high`, or why it is none.
-Result<int> cellNumber(std::string_view cell, int line, std::string_view column, int low,
-                       int high) {
-    if (cell.empty()) {
-        return tableError(Flaw::EmptyCell, line, column, low, high);
-    }
-    const std::optional<int> n = wholeNumber(cell);
-    if (!n) {
-        return tableError(Flaw::NotWholeNumber, line, column, low, high);
-    }
-    return *n;
-}
-
-struct Write {
-    int pet;
-    const TableColumn* column;
-    int value;
-};
 
 struct Header {
     std::size_t petCell = 0;
@@ -90,6 +60,58 @@ Result<Header> readHeader(const std::vector<std::string>& names, int line) {
 
 } // namespace
 
+// Past the range of int the value is clamped, still out of every
+// field's range.
+std::optional<int> wholeNumber(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::int64_t{INT_MAX});
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+Result<std::vector<FieldWrite>> checkCells(std::span<const TableCell> cells, const PetTable& table,
+                                           const CellReader& read) {
+    const int count = table.PetCount;
+    std::vector<FieldWrite> writes;
+    writes.reserve(cells.size());
+    for (const TableCell& c : cells) {
+        if (!c.field) {
+            return tableError(Flaw::NotAField, c.line, {});
+        }
+        if (const Result<void> pet = petInCount(c.pet, c.line, count); !pet) {
+            return pet.error();
+        }
+        const std::string& name = c.field->name;
+        const ValueRange range = fieldRange(*c.field, count);
+        const std::optional<int> value = c.text.empty() ? std::nullopt : read(*c.field, c.text);
+        Error refused = tableError(Flaw::None, c.line, name, range.low, range.high);
+        refused.pet = c.pet;
+        refused.cell = std::string(c.text);
+        if (!value) {
+            refused.flaw = c.text.empty() ? Flaw::EmptyCell : Flaw::NotWholeNumber;
+            return refused;
+        }
+        // A file may hold values no list shows; keeping them is no edit.
+        if (*value != fieldValue(table, c.pet, *c.field) &&
+            !inFieldRange(*c.field, *value, count)) {
+            refused.value = *value;
+            refused.flaw =
+                c.field->range == FieldRange::PetChoice ? Flaw::PetOutsideCount : Flaw::OutOfRange;
+            return refused;
+        }
+        writes.push_back({c.pet, c.field, *value});
+    }
+    return writes;
+}
+
 std::string tableToText(const PetTable& table, TableSeparator sep) {
     const std::span<const TableColumn> columns = tableColumns();
     std::vector<std::vector<std::string>> rows;
@@ -104,7 +126,7 @@ std::string tableToText(const PetTable& table, TableSeparator sep) {
         row.reserve(columns.size() + 1);
         row.push_back(std::to_string(pet));
         for (const TableColumn& c : columns) {
-            row.push_back(std::to_string(columnValue(table, pet, c)));
+            row.push_back(std::to_string(fieldValue(table, pet, c)));
         }
     }
     return writeTableText(rows, sep);
@@ -120,7 +142,8 @@ Result<void> applyTableText(const TableText& text, PetTable& table) {
     }
     const int count = table.PetCount;
     std::vector<int> lineOfPet(static_cast<std::size_t>(MaxPet) + 1, 0);
-    std::vector<Write> writes;
+    std::vector<FieldWrite> writes;
+    std::vector<TableCell> row;
     for (std::size_t r = 1; r < text.rows.size(); ++r) {
         const std::vector<std::string>& cells = text.rows[r];
         const int line = text.lines[r];
@@ -129,12 +152,14 @@ Result<void> applyTableText(const TableText& text, PetTable& table) {
                               static_cast<std::int64_t>(cells.size()),
                               static_cast<std::int64_t>(header->columns.size()));
         }
-        const Result<int> pet = cellNumber(cells[header->petCell], line, PetColumnName, 1, count);
+        const std::string& petCell = cells[header->petCell];
+        const std::optional<int> pet = wholeNumber(petCell);
         if (!pet) {
-            return pet.error();
+            return tableError(petCell.empty() ? Flaw::EmptyCell : Flaw::NotWholeNumber, line,
+                              PetColumnName, 1, count);
         }
-        if (*pet < 1 || *pet > count) {
-            return tableError(Flaw::PetOutsideCount, line, PetColumnName, *pet, count);
+        if (const Result<void> in = petInCount(*pet, line, count); !in) {
+            return in.error();
         }
         int& seen = lineOfPet[static_cast<std::size_t>(*pet)];
         if (seen != 0) {
@@ -143,32 +168,21 @@ Result<void> applyTableText(const TableText& text, PetTable& table) {
             return e;
         }
         seen = line;
+        row.clear();
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            const TableColumn* column = header->columns[i];
-            if (!column) {
-                continue;
+            if (header->columns[i]) {
+                row.push_back({*pet, header->columns[i], cells[i], line});
             }
-            const ValueRange range = columnRange(*column, count);
-            const Result<int> value =
-                cellNumber(cells[i], line, column->name, range.low, range.high);
-            if (!value) {
-                return value.error();
-            }
-            // A file may hold values no list shows; keeping them is no edit.
-            if (*value == columnValue(table, *pet, *column)) {
-                continue;
-            }
-            if (!valueInRange(*column, *value, count)) {
-                if (column->range == FieldRange::PetChoice) {
-                    return tableError(Flaw::PetOutsideCount, line, column->name, *value, count);
-                }
-                return tableError(Flaw::OutOfRange, line, column->name, *value, range.high);
-            }
-            writes.push_back({*pet, column, *value});
         }
+        const Result<std::vector<FieldWrite>> checked = checkCells(
+            row, table, [](const PetField&, std::string_view cell) { return wholeNumber(cell); });
+        if (!checked) {
+            return checked.error();
+        }
+        writes.insert(writes.end(), checked->begin(), checked->end());
     }
-    for (const Write& w : writes) {
-        setColumnValue(table, w.pet, *w.column, w.value);
+    for (const FieldWrite& w : writes) {
+        setFieldValue(table, w.pet, *w.field, w.value);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "document/pet_document.h"
 #include "frames/frame_edit.h"
 #include "frames/frame_layout.h"
+#include "io/field_captions.h"
 
 #include <algorithm>
 #include <memory>
@@ -100,6 +101,28 @@ void editPets(PetDocument& doc, const std::function<void(PetTable&)>& change, co
     auto table = std::make_unique<PetTable>(doc.pets());
     change(*table);
     doc.replacePets(*table, doc.currentPet(), what);
+}
+
+void setField(PetDocument& doc, int pet, const PetField& field, int value) {
+    const QString what = fieldStepName(field);
+    if (field.width == 2) {
+        doc.setParamWord(pet, field.offset, static_cast<std::uint16_t>(value), what);
+        return;
+    }
+    ParamBlock block = doc.pets().PetParam[static_cast<std::size_t>(pet)];
+    writeField(block, field, value);
+    doc.setParamByte(pet, field.offset, block[static_cast<std::size_t>(field.offset)], what);
+}
+
+void setFields(PetDocument& doc, std::span<const FieldWrite> writes, const QString& what) {
+    editPets(
+        doc,
+        [&](PetTable& t) {
+            for (const FieldWrite& w : writes) {
+                setFieldValue(t, w.pet, *w.field, w.value);
+            }
+        },
+        what);
 }
 
 } // namespace mokorin

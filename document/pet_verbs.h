@@ -4,6 +4,7 @@
 // cells' drag and drop, and any other view call these, so that one action is
 // the same step whichever way the user takes.
 
+#include "data/field_map.h"
 #include "data/frame_pixels.h"
 #include "data/pet_moves.h"
 #include "data/pet_table.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 namespace mokorin {
 
@@ -40,5 +42,11 @@ RenumberReport movePet(PetDocument& doc, int from, int to);
 // `change` on a copy of the table: one step named `what`; the current pet
 // stays. Nothing happens when `change` changes nothing.
 void editPets(PetDocument& doc, const std::function<void(PetTable&)>& change, const QString& what);
+
+// One field of `pet` := `value` (the other bits of a shared byte kept): one
+// step named by the field's caption (io/field_captions.h fieldStepName).
+void setField(PetDocument& doc, int pet, const PetField& field, int value);
+// Many pets' fields at once (a batch edit, a paste): one step named `what`.
+void setFields(PetDocument& doc, std::span<const FieldWrite> writes, const QString& what);
 
 } // namespace mokorin

@@ -1,5 +1,7 @@
 #include "io/error_text.h"
 
+#include "io/field_captions.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -179,6 +181,30 @@ QString jsonText(const Error& e) {
 }
 
 // "line N, column C: what is wrong."
+// The parameter table's paste: by the pet and the field's caption.
+QString pasteText(const Error& e) {
+    const QString line = QStringLiteral("貼り付ける表の%1行目").arg(e.offset);
+    switch (e.flaw) {
+    case Flaw::MalformedLine: return QStringLiteral("%1が読めません。").arg(line);
+    case Flaw::NothingToPaste: return QStringLiteral("クリップボードに貼り付ける値がありません。");
+    case Flaw::NoPlace: return QStringLiteral("貼り付ける場所を選んでください。");
+    case Flaw::PastLastColumn: return QStringLiteral("%1: 表の右端を超えます。").arg(line);
+    case Flaw::NotAField:
+        return QStringLiteral("%1: 番号と正面の列には貼り付けられません。").arg(line);
+    default: break;
+    }
+    const PetField* field = petFieldNamed(e.detail);
+    if (!field) {
+        return QStringLiteral("%1: ペットの数（%2）を超える行です。").arg(line).arg(e.limit);
+    }
+    // Whatever is wrong with a value, the cell is named with the range it must be in.
+    return QStringLiteral("ペット%1の「%2」: 「%3」は %4〜%5 の値ではありません。")
+        .arg(e.pet)
+        .arg(fieldCaption(*field), QString::fromStdString(e.cell))
+        .arg(fieldRange(*field, static_cast<int>(e.limit)).low)
+        .arg(e.limit);
+}
+
 QString tableText(const Error& e) {
     const QString line = QStringLiteral("%1 行目").arg(e.offset);
     const QString cell = QStringLiteral("%1、列「%2」").arg(line, QString::fromStdString(e.detail));
@@ -307,6 +333,7 @@ QString errorText(const Error& e) {
             .arg(e.limit);
     case ErrorKind::BadJson: return jsonText(e);
     case ErrorKind::BadTable: return tableText(e);
+    case ErrorKind::BadPaste: return pasteText(e);
     case ErrorKind::UnfitPicture: return unfitText(e);
     case ErrorKind::EncodeFailed: return withReason(QStringLiteral("画像を作れません"), e);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");

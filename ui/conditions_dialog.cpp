@@ -87,8 +87,8 @@ struct Form2::ListKind {
     int offset;        // in the condition entry
     std::uint8_t mask; // the CondFlags bit of a two-item list; 0 for the others
 
-    // The pet list: the one 16-bit field of an entry.
-    bool word() const { return mask == 0 && condFieldAt(offset)->width == 2; }
+    // The field the list of entry k shows.
+    const PetField& field(int k) const { return *petField(condField(k, offset), mask); }
 };
 
 std::span<const Form2::ListKind> Form2::lists() {
@@ -204,14 +204,8 @@ void Form2::ShowConditions() {
     // selection and its byte as it was.
     for (int k = 0; k < ConditionCount; ++k) {
         for (const ListKind& kind : lists()) {
-            const int at = condField(k, kind.offset);
-            int value = WorkParam[static_cast<std::size_t>(at)];
-            if (kind.word()) {
-                value |= WorkParam[static_cast<std::size_t>(at + 1)] << 8;
-            } else if (kind.mask != 0) {
-                value = (value & kind.mask) != 0 ? 1 : 0;
-            }
-            (this->*kind.group)[static_cast<std::size_t>(k)]->select(value);
+            (this->*kind.group)[static_cast<std::size_t>(k)]->select(
+                readField(WorkParam, kind.field(k)));
         }
     }
 }
@@ -220,17 +214,8 @@ void Form2::onChosen(const ListKind& kind, int k, int index) {
     if (index < 0) {
         return;
     }
-    const auto at = static_cast<std::size_t>(condField(k, kind.offset));
-    if (kind.word()) {
-        WorkParam[at] = static_cast<std::uint8_t>(index % 256);
-        WorkParam[at + 1] = static_cast<std::uint8_t>(index / 256);
-    } else if (kind.mask != 0) {
-        // The list's own bit only; the others, bits 0 and 1 included, stay.
-        const auto kept = static_cast<std::uint8_t>(WorkParam[at] & (255 - kind.mask));
-        WorkParam[at] = static_cast<std::uint8_t>(kept + (index == 1 ? kind.mask : 0));
-    } else {
-        WorkParam[at] = static_cast<std::uint8_t>(index);
-    }
+    // A mode's own bit only; the others, bits 0 and 1 included, stay.
+    writeField(WorkParam, kind.field(k), index);
 }
 
 void Form2::onCommit() {

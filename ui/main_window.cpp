@@ -302,24 +302,25 @@ void Form1::showParams() {
     // Values a list cannot show (possible only from a file) show no
     // selection, and the stored byte keeps its value.
     for (const FixedList& f : fixedLists_) {
-        f.list->showValue(t.paramByte(t.CurPet, f.field));
+        f.list->showValue(fieldValue(t, t.CurPet, *f.field));
     }
+    const auto valueAt = [&](int offset, std::uint8_t bit = 0) {
+        return fieldValue(t, t.CurPet, *petField(offset, bit));
+    };
     for (int k = 0; k < ConditionCount; ++k) {
         Combo_ShinkaType[static_cast<std::size_t>(k)]->showValue(
-            t.paramWord(t.CurPet, condField(k, Cond::ShinkaPet)));
+            valueAt(condField(k, Cond::ShinkaPet)));
     }
     for (int k = 0; k < LifeStoneSlots; ++k) {
-        Combo_LSUse[static_cast<std::size_t>(k)]->showValue(t.paramWord(t.CurPet, lsUseField(k)) -
-                                                            1);
+        Combo_LSUse[static_cast<std::size_t>(k)]->showValue(valueAt(lsUseField(k)) - 1);
     }
     for (int k = 0; k < LifeStoneSlots; ++k) {
-        Combo_LSShinka[static_cast<std::size_t>(k)]->showValue(
-            t.paramWord(t.CurPet, lsShinkaField(k)) - 1);
+        Combo_LSShinka[static_cast<std::size_t>(k)]->showValue(valueAt(lsShinkaField(k)) - 1);
     }
-    for (int b = 0; b < PlaceCount; ++b) {
-        QCheckBox* box = Check[static_cast<std::size_t>(5 - b)];
+    for (int k = 0; k < PlaceCount; ++k) {
+        QCheckBox* box = Check[static_cast<std::size_t>(k)];
         const QSignalBlocker quiet(box);
-        box->setChecked((t.paramByte(t.CurPet, Field::GetPlace) >> b) & 1);
+        box->setChecked(valueAt(Field::GetPlace, placeBit(k)) != 0);
     }
 }
 

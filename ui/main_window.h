@@ -3,6 +3,7 @@
 // into the document the moment its control changes; it follows the
 // document's signals for changes made elsewhere (other windows, undo).
 
+#include "data/field_map.h"
 #include "data/pet_table.h"
 #include "document/document_change.h"
 #include "document/navigator.h"
@@ -143,7 +144,7 @@ class Form1 : public QMainWindow {
 
     struct FixedList {
         SelectList* list;
-        int field; // its caption names the step in the undo menu
+        const PetField* field; // its caption names the step in the undo menu
     };
 
     void buildControls();
@@ -170,7 +171,7 @@ class Form1 : public QMainWindow {
     void onPetNumber(int index);
     void onFixedList(const FixedList& list, int index);
     // A pet-number field of the current pet := `value`, unless it is -1.
-    void onPetWord(int field, int value, const QString& what);
+    void onPetWord(const PetField* field, int value);
     void onShinkaType(int k, int index);
     void onLSUse(int k, int index);
     void onLSShinka(int k, int index);

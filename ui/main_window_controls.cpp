@@ -8,10 +8,9 @@
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
 #include "frames/frame_layout.h"
-#include "io/text_view.h"
+#include "io/field_captions.h"
 #include "ui/frame_cell.h"
 #include "ui/num_text.h"
-#include "ui/parameter_columns.h"
 #include "ui/toolkit/caption_fit.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/indexed_group.h"
@@ -103,19 +102,19 @@ void Form1::buildControls() {
     }
 
     fixedLists_ = {
-        {Combo_Weight, Field::Weight},
-        {Combo_GetupHour, Field::GetupHour},
-        {Combo_GetupMin, Field::GetupMin},
-        {Combo_SleepHour, Field::SleepHour},
-        {Combo_SleepMin, Field::SleepMin},
-        {Combo_GetRitsu, Field::GetRitsu},
-        {Combo_ShinkaYears, Field::ShinkaYears},
-        {Combo_ShinkaRitsu1, Field::ShinkaRitsu1},
-        {Combo_ShinkaRitsu2, Field::ShinkaRitsu2},
-        {Combo_ShinkaRitsu3, Field::ShinkaRitsu3},
-        {Combo_Jumyo, Field::Jumyo},
-        {Combo_GetChance, Field::GetChance},
-        {Combo_Nouryoku, Field::Nouryoku},
+        {Combo_Weight, petField(Field::Weight)},
+        {Combo_GetupHour, petField(Field::GetupHour)},
+        {Combo_GetupMin, petField(Field::GetupMin)},
+        {Combo_SleepHour, petField(Field::SleepHour)},
+        {Combo_SleepMin, petField(Field::SleepMin)},
+        {Combo_GetRitsu, petField(Field::GetRitsu)},
+        {Combo_ShinkaYears, petField(Field::ShinkaYears)},
+        {Combo_ShinkaRitsu1, petField(Field::ShinkaRitsu1)},
+        {Combo_ShinkaRitsu2, petField(Field::ShinkaRitsu2)},
+        {Combo_ShinkaRitsu3, petField(Field::ShinkaRitsu3)},
+        {Combo_Jumyo, petField(Field::Jumyo)},
+        {Combo_GetChance, petField(Field::GetChance)},
+        {Combo_Nouryoku, petField(Field::Nouryoku)},
     };
 
     connectControls();
@@ -250,7 +249,7 @@ void Form1::buildCaptureAndAbility(QWidget* client) {
     }};
     for (int k = 0; k < PlaceCount; ++k) {
         const BoxPlace& b = Boxes[static_cast<std::size_t>(k)];
-        auto* box = new QCheckBox(fromView(PlaceText[static_cast<std::size_t>(k)]), Frame5);
+        auto* box = new QCheckBox(fieldCaption(*petField(Field::GetPlace, placeBit(k))), Frame5);
         box->setObjectName(indexedName("Check", k));
         placeTwips(box, b.l, b.t, b.w, b.h);
         Check.push_back(box);
@@ -312,9 +311,7 @@ void Form1::connectControls() {
 
 void Form1::fillFixedLists() {
     for (const FixedList& f : fixedLists_) {
-        const FieldInfo* field = paramFieldAt(f.field);
-        Q_ASSERT(field);
-        f.list->setEntries(fieldEntries(*field));
+        f.list->setEntries(fieldEntries(*f.field->info));
     }
 }
 
@@ -329,41 +326,31 @@ void Form1::onPetNumber(int index) {
 
 void Form1::onFixedList(const FixedList& list, int index) {
     if (index >= 0) {
-        doc_.setParamByte(doc_.currentPet(), list.field, static_cast<std::uint8_t>(index),
-                          fieldCaption(list.field));
+        setField(doc_, doc_.currentPet(), *list.field, index);
     }
 }
 
-void Form1::onPetWord(int field, int value, const QString& what) {
+void Form1::onPetWord(const PetField* field, int value) {
     // No selection (a value the list cannot show): nothing to write.
     if (value >= 0) {
-        doc_.setParamWord(doc_.currentPet(), field, static_cast<std::uint16_t>(value), what);
+        setField(doc_, doc_.currentPet(), *field, value);
     }
 }
 
 void Form1::onShinkaType(int k, int index) {
-    onPetWord(condField(k, Cond::ShinkaPet), index,
-              QStringLiteral("進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
+    onPetWord(petField(condField(k, Cond::ShinkaPet)), index);
 }
 
 void Form1::onLSUse(int k, int index) {
-    onPetWord(lsUseField(k), index < 0 ? -1 : index + 1,
-              QStringLiteral("使用ライフストーン番号 %1").arg(k + 1));
+    onPetWord(petField(lsUseField(k)), index < 0 ? -1 : index + 1);
 }
 
 void Form1::onLSShinka(int k, int index) {
-    onPetWord(lsShinkaField(k), index < 0 ? -1 : index + 1,
-              QStringLiteral("ライフストーンで進化するﾍﾟｯﾄ番号 %1").arg(k + 1));
+    onPetWord(petField(lsShinkaField(k)), index < 0 ? -1 : index + 1);
 }
 
 void Form1::onCheck(int k, bool checked) {
-    const int pet = doc_.currentPet();
-    const std::uint8_t w = placeBit(k);
-    const std::uint8_t kept =
-        doc_.pets().paramByte(pet, Field::GetPlace) & static_cast<std::uint8_t>(~w);
-    doc_.setParamByte(
-        pet, Field::GetPlace, static_cast<std::uint8_t>(kept | (checked ? w : 0)),
-        QStringLiteral("捕まる島の場所（%1）").arg(Check[static_cast<std::size_t>(k)]->text()));
+    setField(doc_, doc_.currentPet(), *petField(Field::GetPlace, placeBit(k)), checked ? 1 : 0);
 }
 
 void Form1::moveTo(int pet) {

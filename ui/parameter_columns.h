@@ -1,11 +1,11 @@
 #pragma once
-// The columns of the parameter table: every field the main window and the
-// conditions dialog edit, each under the caption those windows give it, with
-// the range and the words of its list. A column reads and writes one field,
-// or one bit of a byte (an island, a condition's mode).
+// The columns of the parameter table: the fields of data/field_map.h that
+// the main window and the conditions dialog edit (editedFields), each under
+// the caption those windows give it (io/field_captions.h), with the words
+// of its list. A column reads and writes one field, or one bit of a byte
+// (an island, a condition's mode).
 
 #include "data/field_map.h"
-#include "data/pet_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,13 +23,8 @@ enum class ColumnShow : std::uint8_t {
 };
 
 struct ParamColumn {
-    QString caption;                    // the header; also its name in filters and the clipboard
-    QString what;                       // the undo step of an edit of one pet
-    int offset;                         // in the parameter block
-    int width;                          // 1 or 2 bytes
-    std::uint8_t bit;                   // the one bit a mode or an island stands for; 0 for a field
-    const FieldInfo* field = nullptr;   // the range of a field; nullptr for a bit
-    const CondFlagInfo* flag = nullptr; // a condition's mode: its two words
+    const PetField* field;
+    QString caption; // the header; also its name in filters and the clipboard
     ColumnShow show = ColumnShow::Numbers;
 
     // An evolution target or a life stone: its range follows the count.
@@ -43,19 +38,15 @@ const std::vector<ParamColumn>& parameterColumns();
 QString captionKey(const QString& text);
 // The column whose caption has the key of `name`; nullptr for none.
 const ParamColumn* columnCaptioned(const QString& name);
-// The caption of a field the main window shows as a list (体重, 能力 ...).
-QString fieldCaption(int offset);
+// The same, or the column of the field mkctool's table names `name`.
+const ParamColumn* columnNamed(const QString& name);
 
-int columnValue(const PetTable& table, int pet, const ParamColumn& column);
-void setColumnValue(PetTable& table, int pet, const ParamColumn& column, int value);
-ValueRange columnRange(const ParamColumn& column, int petCount);
-bool inColumnRange(const ParamColumn& column, int value, int petCount);
-// The entries of the column's list, the first standing for range.low.
+// The entries of the column's list, the first standing for its range's low.
 QStringList columnEntries(const ParamColumn& column, int petCount);
 // The value as the column's list shows it (a number without its leading
 // blank); a value no list shows, as its number.
 QString columnText(const ParamColumn& column, int value);
-// A value typed or pasted: a whole number, or one of the column's words.
-std::optional<int> columnValueOf(const ParamColumn& column, const QString& text);
+// A value typed or pasted: a whole number, or one of the field's words.
+std::optional<int> columnValueOf(const PetField& field, const QString& text);
 
 } // namespace mokorin::ui

@@ -1,6 +1,7 @@
 #include "ui/parameter_table_model.h"
 
 #include "document/pet_document.h"
+#include "document/pet_verbs.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_edit.h"
 
@@ -89,8 +90,8 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
-    const int value = columnValue(doc_.pets(), pet, *column);
-    const bool outside = !inColumnRange(*column, value, doc_.petCount());
+    const int value = fieldValue(doc_.pets(), pet, *column->field);
+    const bool outside = !inFieldRange(*column->field, value, doc_.petCount());
     switch (role) {
     case ValueRole: return value;
     case OutsideListRole: return outside;
@@ -108,7 +109,7 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole: return outside ? QVariant(QBrush(QColor(160, 0, 0))) : QVariant();
     case Qt::ToolTipRole:
         if (outside) {
-            const ValueRange r = columnRange(*column, doc_.petCount());
+            const ValueRange r = fieldRange(*column->field, doc_.petCount());
             return QStringLiteral("%1: 一覧にない値 %2（%3〜%4 の外）。ファイルのまま残します。")
                 .arg(column->caption)
                 .arg(value)
@@ -160,20 +161,11 @@ bool ParameterTableModel::setData(const QModelIndex& index, const QVariant& valu
         return false;
     }
     const int pet = petOfRow(index.row());
-    if (!inColumnRange(*column, v, doc_.petCount()) ||
-        v == columnValue(doc_.pets(), pet, *column)) {
+    if (!inFieldRange(*column->field, v, doc_.petCount()) ||
+        v == fieldValue(doc_.pets(), pet, *column->field)) {
         return false;
     }
-    if (column->bit != 0 || column->width == 1) {
-        const std::uint8_t before = doc_.pets().paramByte(pet, column->offset);
-        std::uint8_t byte = static_cast<std::uint8_t>(v);
-        if (column->bit != 0) {
-            byte = static_cast<std::uint8_t>((before & ~column->bit) | (v ? column->bit : 0));
-        }
-        doc_.setParamByte(pet, column->offset, byte, column->what);
-    } else {
-        doc_.setParamWord(pet, column->offset, static_cast<std::uint16_t>(v), column->what);
-    }
+    setField(doc_, pet, *column->field, v);
     return true;
 }
 

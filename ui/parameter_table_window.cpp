@@ -1,11 +1,9 @@
 #include "ui/parameter_table_window.h"
 
-#include "data/table_text.h"
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
 #include "ui/parameter_columns.h"
 #include "ui/parameter_table_model.h"
-#include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/select_list.h"
 #include "ui/toolkit/window_rules.h"
@@ -13,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -30,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 namespace mokorin::ui {
@@ -77,7 +72,7 @@ class ValueDelegate : public QStyledItemDelegate {
             return nullptr;
         }
         const int count = model_.document().petCount();
-        auto* picker = new ValuePicker(parent, columnRange(*column, count).low);
+        auto* picker = new ValuePicker(parent, fieldRange(*column->field, count).low);
         picker->setObjectName(QStringLiteral("valuePicker"));
         picker->setMaxVisibleItems(16);
         picker->addItems(columnEntries(*column, count));
@@ -88,7 +83,7 @@ class ValueDelegate : public QStyledItemDelegate {
         const ParamColumn* column = columnOf(index);
         auto* picker = static_cast<QComboBox*>(editor);
         const int value = index.data(ParameterTableModel::ValueRole).toInt();
-        const ValueRange r = columnRange(*column, model_.document().petCount());
+        const ValueRange r = fieldRange(*column->field, model_.document().petCount());
         picker->setCurrentIndex(value >= r.low && value <= r.high ? value - r.low : -1);
     }
 
@@ -97,7 +92,8 @@ class ValueDelegate : public QStyledItemDelegate {
         const ParamColumn* column = columnOf(index);
         const int chosen = static_cast<QComboBox*>(editor)->currentIndex();
         if (column && chosen >= 0) {
-            model->setData(index, columnRange(*column, model_.document().petCount()).low + chosen,
+            model->setData(index,
+                           fieldRange(*column->field, model_.document().petCount()).low + chosen,
                            Qt::EditRole);
         }
     }
@@ -271,7 +267,7 @@ void ParameterTableWindow::sizeColumns() {
             width = std::max(width, style->pixelMetric(QStyle::PM_IndicatorWidth) + cellMargin);
         } else {
             // Pet numbers as high as a table can hold, whatever its count now.
-            const ValueRange range = columnRange(*column, MaxPet);
+            const ValueRange range = fieldRange(*column->field, MaxPet);
             int widest = cells.horizontalAdvance(columnText(*column, range.high));
             if (column->show == ColumnShow::Words) {
                 for (int v = range.low; v <= range.high; ++v) {
@@ -348,14 +344,11 @@ int ParameterTableWindow::petAtRow(int row) const {
 void ParameterTableWindow::setForSelectedPets(const ParamColumn& column,
                                               const std::vector<int>& pets, int value,
                                               const QString& what) {
-    editPets(
-        doc_,
-        [&](PetTable& t) {
-            for (const int pet : pets) {
-                setColumnValue(t, pet, column, value);
-            }
-        },
-        what);
+    std::vector<FieldWrite> writes;
+    for (const int pet : pets) {
+        writes.push_back({pet, column.field, value});
+    }
+    setFields(doc_, writes, what);
 }
 
 void ParameterTableWindow::setSelectedPets() {
@@ -365,8 +358,8 @@ void ParameterTableWindow::setSelectedPets() {
         return;
     }
     const int count = doc_.petCount();
-    const ValueRange range = columnRange(*column, count);
-    const int now = columnValue(doc_.pets(), pets.front(), *column);
+    const ValueRange range = fieldRange(*column->field, count);
+    const int now = fieldValue(doc_.pets(), pets.front(), *column->field);
     const QString title = QStringLiteral("選択したペットの%1を設定").arg(column->caption);
     const std::optional<int> chosen = dialogs_.chooseEntry(
         this, title, QStringLiteral("%1 ペットの「%2」を:").arg(pets.size()).arg(column->caption),
@@ -385,213 +378,6 @@ void ParameterTableWindow::clearSelectedReferences() {
     }
     setForSelectedPets(*column, pets, 0,
                        QStringLiteral("選択したペットの%1をなしにする").arg(column->caption));
-}
-
-QString ParameterTableWindow::selectionText() const {
-    std::set<int> rows;
-    std::set<int> columns;
-    std::set<std::pair<int, int>> chosen;
-    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {
-        const int column = proxy_->mapToSource(index).column();
-        if (column == ParameterTableModel::FrameColumn) {
-            continue;
-        }
-        rows.insert(index.row());
-        // In the order the header shows them, should the user have moved one.
-        columns.insert(view_->horizontalHeader()->visualIndex(column));
-        chosen.insert({index.row(), column});
-    }
-    if (rows.empty()) {
-        return {};
-    }
-    std::vector<int> sourceColumns;
-    for (const int visual : columns) {
-        sourceColumns.push_back(view_->horizontalHeader()->logicalIndex(visual));
-    }
-    std::vector<std::vector<std::string>> table;
-    std::vector<std::string> header;
-    for (const int column : sourceColumns) {
-        header.push_back(
-            model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
-    }
-    table.push_back(std::move(header));
-    for (const int row : rows) {
-        const int pet = petAtRow(row);
-        std::vector<std::string> cells;
-        for (const int column : sourceColumns) {
-            if (!chosen.count({row, column})) {
-                cells.emplace_back();
-                continue;
-            }
-            const ParamColumn* p = model_->paramColumn(column);
-            cells.push_back(std::to_string(p ? columnValue(doc_.pets(), pet, *p) : pet));
-        }
-        table.push_back(std::move(cells));
-    }
-    return QString::fromStdString(writeTableText(table, TableSeparator::Tab));
-}
-
-void ParameterTableWindow::copySelection() {
-    const QString text = selectionText();
-    if (!text.isEmpty()) {
-        QGuiApplication::clipboard()->setText(text);
-    }
-}
-
-void ParameterTableWindow::pasteClipboard() {
-    readClipboard(this, {QStringLiteral("text/plain")},
-                  [this](const QMimeData* mime, const QString& whyNot) {
-                      if (!whyNot.isEmpty()) {
-                          refuse(whyNot);
-                      } else {
-                          (void)pasteText(mime ? mime->text() : QString());
-                      }
-                  });
-}
-
-void ParameterTableWindow::refuse(const QString& text) {
-    dialogs_.showError(this, text + QStringLiteral("\n何も貼り付けませんでした。"));
-}
-
-bool ParameterTableWindow::pasteText(const QString& text) {
-    const Result<TableText> parsed = parseTableText(text.toStdString());
-    if (!parsed) {
-        refuse(QStringLiteral("貼り付ける表の%1行目が読めません。").arg(parsed.error().offset));
-        return false;
-    }
-    const auto& rows = parsed->rows;
-    if (rows.empty()) {
-        refuse(QStringLiteral("クリップボードに貼り付ける値がありません。"));
-        return false;
-    }
-    const int count = doc_.petCount();
-    const auto& columns = parameterColumns();
-    // A header names every column it heads by its caption (or 番号).
-    const auto headed = [&](const std::string& cell) -> int {
-        const QString name = QString::fromStdString(cell);
-        if (captionKey(name) == QStringLiteral("番号")) {
-            return ParameterTableModel::NumberColumn;
-        }
-        const ParamColumn* column = columnCaptioned(name);
-        return column ? ParameterTableModel::FirstParam + static_cast<int>(column - columns.data())
-                      : -1;
-    };
-    const bool header = std::all_of(rows.front().begin(), rows.front().end(),
-                                    [&](const std::string& c) { return headed(c) >= 0; });
-
-    struct Cell {
-        int pet;
-        const ParamColumn* column;
-        int value;
-    };
-    std::vector<Cell> cells;
-    // Checks one cell; false (with the message) refuses the paste.
-    const auto take = [&](int pet, int modelColumn, const std::string& text_, int line) {
-        const ParamColumn* column = model_->paramColumn(modelColumn);
-        if (!column) {
-            refuse(QStringLiteral("貼り付ける表の%1行目: 番号と正面の列には貼り付けられません。")
-                       .arg(line));
-            return false;
-        }
-        if (pet < 1 || pet > count) {
-            refuse(QStringLiteral("貼り付ける表の%1行目: ペットの数（%2）を超える行です。")
-                       .arg(line)
-                       .arg(count));
-            return false;
-        }
-        const QString cellText = QString::fromStdString(text_);
-        const std::optional<int> value = columnValueOf(*column, cellText);
-        // A value the pet already holds is kept whatever it is.
-        if (!value || (!inColumnRange(*column, *value, count) &&
-                       *value != columnValue(doc_.pets(), pet, *column))) {
-            const ValueRange r = columnRange(*column, count);
-            refuse(QStringLiteral("ペット%1の「%2」: 「%3」は %4〜%5 の値ではありません。")
-                       .arg(pet)
-                       .arg(column->caption, cellText)
-                       .arg(r.low)
-                       .arg(r.high));
-            return false;
-        }
-        cells.push_back({pet, column, *value});
-        return true;
-    };
-    const auto lineOf = [&](std::size_t row) {
-        return row < parsed->lines.size() ? parsed->lines[row] : static_cast<int>(row) + 1;
-    };
-
-    QModelIndexList selected = view_->selectionModel()->selectedIndexes();
-    std::sort(selected.begin(), selected.end());
-    const QModelIndex anchor = selected.isEmpty() ? view_->currentIndex() : selected.front();
-    if (!anchor.isValid()) {
-        refuse(QStringLiteral("貼り付ける場所を選んでください。"));
-        return false;
-    }
-    const auto petOfViewRow = [&](int row) {
-        return row < proxy_->rowCount() ? petAtRow(row) : count + 1;
-    };
-
-    if (header) {
-        std::vector<int> heads;
-        for (const std::string& c : rows.front()) {
-            heads.push_back(headed(c));
-        }
-        const auto numberAt =
-            std::find(heads.begin(), heads.end(), ParameterTableModel::NumberColumn);
-        for (std::size_t i = 1; i < rows.size(); ++i) {
-            int pet = petOfViewRow(anchor.row() + static_cast<int>(i) - 1);
-            if (numberAt != heads.end()) {
-                const auto at = static_cast<std::size_t>(numberAt - heads.begin());
-                bool ok = at < rows[i].size();
-                pet = ok ? QString::fromStdString(rows[i][at]).trimmed().toInt(&ok) : 0;
-                if (!ok) {
-                    pet = 0;
-                }
-            }
-            for (std::size_t j = 0; j < rows[i].size() && j < heads.size(); ++j) {
-                if (heads[j] == ParameterTableModel::NumberColumn || rows[i][j].empty()) {
-                    continue;
-                }
-                if (!take(pet, heads[j], rows[i][j], lineOf(i))) {
-                    return false;
-                }
-            }
-        }
-    } else if (rows.size() == 1 && rows.front().size() == 1 && selected.size() > 1) {
-        // One value onto many cells fills them all.
-        for (const QModelIndex& index : selected) {
-            if (!take(petOfViewRow(index.row()), proxy_->mapToSource(index).column(),
-                      rows.front().front(), 1)) {
-                return false;
-            }
-        }
-    } else {
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int pet = petOfViewRow(anchor.row() + static_cast<int>(i));
-            for (std::size_t j = 0; j < rows[i].size(); ++j) {
-                const int visual =
-                    view_->horizontalHeader()->visualIndex(proxy_->mapToSource(anchor).column()) +
-                    static_cast<int>(j);
-                const int column = view_->horizontalHeader()->logicalIndex(visual);
-                if (column < 0) {
-                    refuse(QStringLiteral("貼り付ける表の%1行目: 表の右端を超えます。")
-                               .arg(lineOf(i)));
-                    return false;
-                }
-                if (!take(pet, column, rows[i][j], lineOf(i))) {
-                    return false;
-                }
-            }
-        }
-    }
-    editPets(
-        doc_,
-        [&](PetTable& t) {
-            for (const Cell& c : cells) {
-                setColumnValue(t, c.pet, *c.column, c.value);
-            }
-        },
-        QStringLiteral("貼り付け（パラメータ一覧）"));
-    return true;
 }
 
 } // namespace mokorin::ui

@@ -5,6 +5,8 @@
 // with spreadsheets (tab-separated text with a header row). Every change is
 // one undo step of the document; a double-click or Enter goes to the pet.
 
+#include "data/result.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -75,6 +77,8 @@ class ParameterTableWindow : public QWidget {
                             const QString& what);
     const ParamColumn* currentColumn() const;
     void refuse(const QString& text);
+    // A paste refused: `error` worded as the table's (BadPaste); false.
+    bool refuse(Error error);
 
     PetDocument& doc_;
     UserDialogs& dialogs_;

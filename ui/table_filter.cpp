@@ -70,7 +70,7 @@ bool TableFilter::accepts(const PetTable& table, int pet) const {
         return false;
     }
     return std::all_of(terms.begin(), terms.end(), [&](const FilterTerm& t) {
-        return compare(columnValue(table, pet, *t.column), t.op, t.value);
+        return compare(fieldValue(table, pet, *t.column->field), t.op, t.value);
     });
 }
 
@@ -111,7 +111,7 @@ ParsedFilter parseFilter(const QString& text) {
                 QStringLiteral("「%1」という列はありません。").arg(part.left(at).trimmed());
             return parsed;
         }
-        const std::optional<int> value = columnValueOf(*column, valueText);
+        const std::optional<int> value = columnValueOf(*column->field, valueText);
         if (!value) {
             parsed.error =
                 QStringLiteral("「%1」の値「%2」が読めません。").arg(column->caption, valueText);

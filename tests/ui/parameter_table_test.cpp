@@ -440,4 +440,25 @@ TEST_F(ParameterTableTest, APasteOf500RowsIsOneStepAndCopyPasteGoesBackUnchanged
     EXPECT_EQ(doc->history().index(), 0);
 }
 
+TEST_F(ParameterTableTest, APasteTakesMkctoolsNamesAndKeepsTheOtherBitsOfAByte) {
+    openTable(3);
+    pets().setParamByte(2, Field::GetPlace, 0xC1);
+    view()->setCurrentIndex(cell(0, columnOf(QStringLiteral("体重"))));
+    EXPECT_TRUE(table->pasteText(QStringLiteral(
+        "pet\tWeight\tGetPlace.1\tShinkaCond.1.CondFlags.Chinou\n2\t40\t1\t以上\n")));
+    EXPECT_EQ(pets().paramByte(2, Field::Weight), 40);
+    EXPECT_EQ(pets().paramByte(2, Field::GetPlace), 0xC1 | placeBit(0));
+    EXPECT_EQ(pets().paramByte(2, condField(0, Cond::CondFlags)), CondFlag::Chinou);
+    EXPECT_EQ(doc->history().count(), 1);
+
+    // A refusal names the pet and the caption, whatever the header said.
+    dialogs.errors.clear();
+    EXPECT_FALSE(table->pasteText(QStringLiteral("pet\tLSUse.2\n3\t4\n")));
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(
+        dialogs.errors.front(),
+        QStringLiteral("ペット3の「使用ライフストーン番号 2」: 「4」は 1〜3 の値ではありません。\n"
+                       "何も貼り付けませんでした。"));
+}
+
 } // namespace
