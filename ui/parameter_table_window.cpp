@@ -8,6 +8,7 @@
 #include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/select_list.h"
+#include "ui/toolkit/single_view.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
@@ -116,15 +117,9 @@ class ValueDelegate : public QStyledItemDelegate {
 
 ParameterTableWindow* ParameterTableWindow::showSingle(PetDocument& doc, UserDialogs& dialogs,
                                                        QWidget& main) {
-    if (!open_) {
-        open_ = new ParameterTableWindow(doc, dialogs, main);
-        static QSize size(960, 560);
-        placeOverOwner(*open_, main, size);
-        open_->show();
-    }
-    open_->raise();
-    open_->activateWindow();
-    return open_;
+    static QSize size(960, 560);
+    return showSingleView(open_, &main, size,
+                          [&] { return new ParameterTableWindow(doc, dialogs, main); });
 }
 
 ParameterTableWindow* ParameterTableWindow::current() {
