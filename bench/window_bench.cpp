@@ -154,10 +154,19 @@ void PetStep(benchmark::State& state) {
     Fixture& f = fixture();
     auto* up = f.window->findChild<QPushButton*>(QStringLiteral("Command4"));
     auto* down = f.window->findChild<QPushButton*>(QStringLiteral("Command5"));
-    int n = 0;
+    auto* number = f.window->findChild<ui::SelectList*>(QStringLiteral("Combo_Petnum"));
+    // Down through the file and back up, one step at a time, turning at
+    // either end: a repetition goes on from the pet the last one left, and
+    // a click past the end would step nowhere.
+    static bool goingDown = true;
     for (auto _ : state) {
-        // Down through the file and back up, one step at a time.
-        ((n++ / (MaxPet - 1)) % 2 == 0 ? down : up)->click();
+        const int pet = number->selected() + 1;
+        if (pet >= MaxPet) {
+            goingDown = false;
+        } else if (pet <= 1) {
+            goingDown = true;
+        }
+        (goingDown ? down : up)->click();
         QApplication::processEvents();
     }
 }
