@@ -14,14 +14,13 @@
 #include "data/pet_graph.h"
 #include "document/pet_document.h"
 #include "tests/support/evolution_tables.h"
+#include "tests/support/stall_meter.h"
 #include "ui/evolution_graph_scene.h"
 #include "ui/evolution_graph_window.h"
 #include "ui/user_dialogs.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGraphicsScene>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -155,28 +154,14 @@ void WindowCycleStones300(benchmark::State& state) {
     doc.replaceTable(*cycleWithStones(300), {});
     double worstStallMs = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.nsecsElapsed() - last);
-            last = clock.nsecsElapsed();
-        });
-        tick.start();
+        test::StallMeter meter(1);
         ui::QtUserDialogs dialogs;
         ui::EvolutionGraphWindow window(doc, dialogs);
         window.show();
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        last = clock.nsecsElapsed();
-        while (window.isLayingOut() && clock.elapsed() < 60000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
+        meter.mark();
+        meter.serveUntil([&] { return !window.isLayingOut(); });
         QCoreApplication::processEvents();
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        worstStallMs = std::max(worstStallMs, static_cast<double>(longest) / 1e6);
+        worstStallMs = std::max(worstStallMs, static_cast<double>(meter.longestNs()) / 1e6);
     }
     state.counters["stall_ms"] = worstStallMs;
 }

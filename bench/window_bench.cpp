@@ -154,10 +154,19 @@ void PetStep(benchmark::State& state) {
     Fixture& f = fixture();
     auto* up = f.window->findChild<QPushButton*>(QStringLiteral("Command4"));
     auto* down = f.window->findChild<QPushButton*>(QStringLiteral("Command5"));
-    int n = 0;
+    auto* number = f.window->findChild<ui::SelectList*>(QStringLiteral("Combo_Petnum"));
+    // Down through the file and back up, one step at a time, turning at
+    // either end: a repetition goes on from the pet the last one left, and
+    // a click past the end would step nowhere.
+    static bool goingDown = true;
     for (auto _ : state) {
-        // Down through the file and back up, one step at a time.
-        ((n++ / (MaxPet - 1)) % 2 == 0 ? down : up)->click();
+        const int pet = number->selected() + 1;
+        if (pet >= MaxPet) {
+            goingDown = false;
+        } else if (pet <= 1) {
+            goingDown = true;
+        }
+        (goingDown ? down : up)->click();
         QApplication::processEvents();
     }
 }
@@ -554,9 +563,10 @@ void OpenFile(benchmark::State& state) {
 }
 BENCHMARK(OpenFile)->Unit(benchmark::kMicrosecond);
 
-// The baseline: the same bytes, already in memory, decoded, and pet 1 shown
-// by one ShowPet() with its repaint.
-void DecodeAndShowPet(benchmark::State& state) {
+// The baseline: the same bytes, already in memory, decoded, the pet-number
+// lists refilled and pet 1 shown by one ShowPet() with its repaint: what an
+// open cannot avoid doing.
+void DecodeRefillAndShowPet(benchmark::State& state) {
     Fixture& f = fixture();
     const SavedFile& file = savedFile();
     auto table = std::make_unique<PetTable>(f.doc.pets());
@@ -569,11 +579,12 @@ void DecodeAndShowPet(benchmark::State& state) {
             break;
         }
         f.doc.unobserved().pets.CurPet = 1;
+        f.window->RebuildPetLists();
         f.window->ShowPet();
         QApplication::processEvents();
     }
 }
-BENCHMARK(DecodeAndShowPet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeRefillAndShowPet)->Unit(benchmark::kMicrosecond);
 #endif
 
 #ifdef MKC_HAS_DOCUMENT
@@ -656,7 +667,7 @@ void checkGoals(Goals& goals) {
     goals.timeAtMost("TablePaste", nullptr, 100000);
     goals.counterAtMost("UndoHistoryMemory", "MB_for_10000_steps", "MB", 10);
     goals.timeAtMost("RebuildPetLists", "PetNumberTexts", 1000);
-    goals.ratioAtMost("OpenFile", "DecodeAndShowPet", 2);
+    goals.ratioAtMost("OpenFile", "DecodeRefillAndShowPet", 2);
     goals.counterAtMost("StepThroughFile", "step_mean_us", "us", 1000);
     goals.counterAtMost("StepThroughFile", "step_worst_us", "us", 3000);
     goals.timeAtMost("RecoveryWriteOnInterfaceThread", "RecoveryWriteWhole", 5000);

@@ -2,6 +2,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/single_view.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window_rules.h"
 #include "version.h"
@@ -98,18 +99,14 @@ frmAbout* frmAbout::current() {
 }
 
 frmAbout* frmAbout::showSingle() {
-    if (!openWindow) {
-        openWindow = new frmAbout();
-        openWindow->load();
+    return showSingleWindow(openWindow, [] {
+        auto* window = new frmAbout();
+        window->load();
         // No owner: it goes when the program ends.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, openWindow.data(),
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window,
                          [] { delete openWindow.data(); });
-        openWindow->show();
-    } else {
-        openWindow->raise();
-        openWindow->activateWindow();
-    }
-    return openWindow.data();
+        return window;
+    });
 }
 
 } // namespace mokorin::ui

@@ -6,6 +6,7 @@
 #include "io/error_text.h"
 #include "io/file_io.h"
 #include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/single_view.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
@@ -223,33 +224,17 @@ void EvolutionGraphWindow::setLayoutTimeLimit(int milliseconds) {
 
 EvolutionGraphWindow* EvolutionGraphWindow::showSingle(PetDocument& doc, UserDialogs& dialogs,
                                                        QWidget* parent) {
-    EvolutionGraphWindow* window = openWindow.data();
-    if (window && &window->doc_ != &doc) {
-        delete window;
-        window = nullptr;
+    if (openWindow && &openWindow->doc_ != &doc) {
+        delete openWindow.data();
     }
-    if (!window) {
-        window = new EvolutionGraphWindow(doc, dialogs, parent);
+    static QSize size; // the size it had last, for the run
+    return showSingleView(openWindow, parent, size, [&] {
+        auto* window = new EvolutionGraphWindow(doc, dialogs, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
         // Without an owner to take it along, it goes with the document.
         connect(&doc, &QObject::destroyed, window, [window] { delete window; });
-        static QSize size; // the size it had last, for the run
-        if (!size.isValid()) {
-            size = window->size();
-        }
-        if (parent) {
-            placeOverOwner(*window, *parent, size);
-        } else {
-            window->resize(size);
-            centreOnScreen(window);
-        }
-        window->show();
-        openWindow = window;
-    } else {
-        window->raise();
-        window->activateWindow();
-    }
-    return window;
+        return window;
+    });
 }
 
 EvolutionGraphWindow* EvolutionGraphWindow::current() {

@@ -6,6 +6,7 @@
 #include "ui/parameter_table_model.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/select_list.h"
+#include "ui/toolkit/single_view.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
@@ -112,15 +113,9 @@ class ValueDelegate : public QStyledItemDelegate {
 
 ParameterTableWindow* ParameterTableWindow::showSingle(PetDocument& doc, UserDialogs& dialogs,
                                                        QWidget& main) {
-    if (!open_) {
-        open_ = new ParameterTableWindow(doc, dialogs, main);
-        static QSize size(960, 560);
-        placeOverOwner(*open_, main, size);
-        open_->show();
-    }
-    open_->raise();
-    open_->activateWindow();
-    return open_;
+    static QSize size(960, 560);
+    return showSingleView(open_, &main, size,
+                          [&] { return new ParameterTableWindow(doc, dialogs, main); });
 }
 
 ParameterTableWindow* ParameterTableWindow::current() {

@@ -8,6 +8,7 @@
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
 #include "ui/toolkit/japanese_font.h"
+#include "ui/toolkit/single_view.h"
 #include "ui/toolkit/window_rules.h"
 
 #include <QComboBox>
@@ -334,19 +335,15 @@ PetOverviewWindow* PetOverviewWindow::current() {
 }
 
 PetOverviewWindow* PetOverviewWindow::showSingle(PetDocument& doc, QWidget& main) {
-    if (!open_) {
-        open_ = new PetOverviewWindow(doc, main);
-        static QSize size(640, 480);
-        placeOverOwner(*open_, main, size);
-        open_->show();
-        // The tiles have their width once shown; the scroll area takes their
-        // height from a posted layout request.
-        QCoreApplication::sendPostedEvents(open_->scroll_, QEvent::LayoutRequest);
-        open_->reveal(doc.currentPet());
-    }
-    open_->raise();
-    open_->activateWindow();
-    return open_;
+    static QSize size(640, 480);
+    return showSingleView(
+        open_, &main, size, [&] { return new PetOverviewWindow(doc, main); },
+        [&](PetOverviewWindow& shown) {
+            // The tiles have their width once shown; the scroll area takes
+            // their height from a posted layout request.
+            QCoreApplication::sendPostedEvents(shown.scroll_, QEvent::LayoutRequest);
+            shown.reveal(doc.currentPet());
+        });
 }
 
 PetOverviewWindow::PetOverviewWindow(PetDocument& doc, QWidget& main)

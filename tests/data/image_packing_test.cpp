@@ -1,5 +1,7 @@
 #include "data/image_packing.h"
 
+#include "support/pet_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -77,7 +79,7 @@ TEST(PackImage, WorkedExamples) {
               (std::vector<std::uint8_t>{2, 5, 5, 7}));
 
     ImageBlock frame0{};
-    frame0[0] = 16, frame0[2] = 16;
+    test::stampFrameHeader(frame0, 0);
     for (int i = 0; i < 32; ++i)
         frame0[4 + i] = static_cast<std::uint8_t>(i + 1);
     const auto f = pack(frame0);

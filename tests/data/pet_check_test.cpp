@@ -4,6 +4,8 @@
 #include "data/frame_pixels.h"
 #include "data/pet_check.h"
 
+#include "support/pet_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,18 +13,9 @@
 #include <vector>
 
 using namespace mokorin;
+using mokorin::test::cleanTable;
 
 namespace {
-
-// Three pets, each with a dot in its front frame and every value listed.
-std::unique_ptr<PetTable> cleanTable() {
-    auto t = makeStartupTable();
-    t->PetCount = 3;
-    for (int p = 1; p <= MaxPet; ++p) {
-        setFramePixel(t->PetImage[static_cast<std::size_t>(p)], 0, 7, 7, true);
-    }
-    return t;
-}
 
 struct Found {
     int pet;
@@ -122,7 +115,7 @@ TEST(PetCheck, FindsWhatTheListsCannotShowAndBlankFrontFrames) {
          {{1, K::ValueOutsideList, Field::Jumyo, 100}, {1, K::EmptyFrontFrame, -1, 0}}},
     };
     for (const Row& r : rows) {
-        auto t = cleanTable();
+        auto t = cleanTable(3);
         r.change(*t);
         EXPECT_EQ(found(checkTable(*t)), r.expected) << r.name;
         for (int pet = 1; pet <= t->PetCount; ++pet) {
@@ -139,7 +132,7 @@ TEST(PetCheck, FindsWhatTheListsCannotShowAndBlankFrontFrames) {
 }
 
 TEST(PetCheck, AProblemNamesItsFieldAndWhereItSits) {
-    auto t = cleanTable();
+    auto t = cleanTable(3);
     t->setParamWord(2, lsShinkaField(1), 9);
     const std::vector<PetProblem> problems = checkTable(*t);
     ASSERT_EQ(problems.size(), 1u);

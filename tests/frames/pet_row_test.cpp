@@ -6,6 +6,7 @@
 #include "frames/picture_loader.h"
 
 #include "frames_test_support.h"
+#include "support/pet_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ namespace {
 
 // What reading a frame must give: the header 16, 0, 16, 0 and the pixels.
 FrameData readBack(const ImageBlock& image, int slot) {
-    FrameData frame{16, 0, 16, 0};
+    FrameData frame{};
+    stampFrameHeader(frame);
     std::copy_n(image.begin() + frameOffset(slot) + FrameHeaderBytes, FrameBytes - FrameHeaderBytes,
                 frame.begin() + FrameHeaderBytes);
     return frame;

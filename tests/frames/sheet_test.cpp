@@ -6,7 +6,9 @@
 #include "frames/sheet.h"
 
 #include "frames_test_support.h"
+#include "support/pet_tables.h"
 #include "support/sheet_geometry.h"
+#include "support/sheet_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +39,6 @@ quint32 crc32(const QByteArray& bytes) {
         }
     }
     return crc;
-}
-
-QImage withoutText(const QImage& sheet) {
-    QImage plain(sheet.size(), sheet.format());
-    for (int y = 0; y < sheet.height(); ++y) {
-        std::copy_n(sheet.constScanLine(y), sheet.bytesPerLine(), plain.scanLine(y));
-    }
-    return plain;
 }
 
 // A chunk of a PNG file: length, type, data and CRC.
@@ -188,10 +182,7 @@ TEST(Sheet, ReadsBackOnlyTheFramesThatChanged) {
                     const auto source =
                         drawn->PetImage[static_cast<std::size_t>(p)].begin() + frameOffset(s);
                     want.assign(source, source + FrameBytes);
-                    want[0] = 16;
-                    want[1] = 0;
-                    want[2] = 16;
-                    want[3] = 0;
+                    stampFrameHeader(want);
                 }
                 EXPECT_EQ(frame(*table), want) << "pet " << p << " frame " << s;
             }

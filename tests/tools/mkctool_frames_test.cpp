@@ -2,6 +2,7 @@
 // animations as a GIF, run as a user would and checked against the character file's bytes.
 
 #include "mkctool_test_support.h"
+#include "support/pet_tables.h"
 
 #include "data/frame_pixels.h"
 #include "frames/anim_gif.h"
@@ -57,7 +58,7 @@ QByteArray greyPng() {
 }
 
 QByteArray rawPicture() {
-    QByteArray bytes("\x10\x00\x10\x00", 4);
+    QByteArray bytes(reinterpret_cast<const char*>(StoredFrameHeader.data()), FrameHeaderBytes);
     for (int band = 0; band < 2; ++band) {
         for (int x = 0; x < FrameSide; ++x) {
             int column = 0;
@@ -71,11 +72,7 @@ QByteArray rawPicture() {
 }
 
 void putPattern(ImageBlock& image, int slot) {
-    const int a = frameOffset(slot);
-    image[a] = 16;
-    image[a + 1] = 0;
-    image[a + 2] = 16;
-    image[a + 3] = 0;
+    stampFrameHeader(image, slot);
     for (int y = 0; y < FrameSide; ++y) {
         for (int x = 0; x < FrameSide; ++x) {
             setFramePixel(image, slot, x, y, patternBlack(x, y));
@@ -199,12 +196,8 @@ TEST_F(MkcFrames, ExportedFramesImportBackUnchanged) {
         auto expected = copyOfTable();
         ImageBlock& target = expected->PetImage[3];
         const QByteArray pixels = framePixelBytes(source, slot);
-        const int a = frameOffset(7);
-        target[a] = 16;
-        target[a + 1] = 0;
-        target[a + 2] = 16;
-        target[a + 3] = 0;
-        std::copy(pixels.begin(), pixels.end(), target.begin() + a + FrameHeaderBytes);
+        stampFrameHeader(target, 7);
+        std::copy(pixels.begin(), pixels.end(), target.begin() + frameOffset(7) + FrameHeaderBytes);
         EXPECT_EQ(readFile(path("back.MKC")), encode(*expected));
     }
 }

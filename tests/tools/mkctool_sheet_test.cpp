@@ -2,7 +2,9 @@
 // read back, edited pages, and sheets that do not fit.
 
 #include "mkctool_test_support.h"
+#include "support/pet_tables.h"
 #include "support/sheet_geometry.h"
+#include "support/sheet_text.h"
 
 #include "data/frame_pixels.h"
 #include "frames/sheet.h"
@@ -15,14 +17,6 @@ using namespace mokorin;
 using namespace mokorin::test;
 
 namespace {
-
-QImage withoutText(const QImage& sheet) {
-    QImage plain(sheet.size(), sheet.format());
-    for (int y = 0; y < sheet.height(); ++y) {
-        std::copy_n(sheet.constScanLine(y), sheet.bytesPerLine(), plain.scanLine(y));
-    }
-    return plain;
-}
 
 // A full file: every byte random, and some frames never imported (zeros
 // where the 16 x 16 header goes), pet 250's frame 5 among them.
@@ -117,9 +111,7 @@ TEST_F(MkcSheets, OneDotEditedChangesOnlyItsFrame) {
     auto expected = std::make_unique<PetTable>(*table);
     ImageBlock& image = expected->PetImage[pet];
     setFramePixel(image, slot, point.x(), point.y(), !wasBlack);
-    const int a = frameOffset(slot);
-    image[a] = 16; // was never imported
-    image[a + 2] = 16;
+    stampFrameHeader(image, slot); // was never imported
     EXPECT_TRUE(readFile(out) == encode(*expected));
     EXPECT_TRUE(readFile(pets) == original) << "-o changed the input";
 }

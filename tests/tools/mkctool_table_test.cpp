@@ -1,6 +1,7 @@
 // mkctool check, diff and graph on small files, as a script would run them.
 
 #include "mkctool_test_support.h"
+#include "support/pet_tables.h"
 
 #include "data/frame_pixels.h"
 #include "io/chara_file_io.h"
@@ -19,16 +20,6 @@ using namespace mokorin;
 using namespace mokorin::test;
 
 namespace {
-
-// Pets 1..count, each with a dot in its front frame, every value listed.
-std::unique_ptr<PetTable> cleanTable(int count) {
-    auto t = makeStartupTable();
-    t->PetCount = static_cast<std::int16_t>(count);
-    for (int p = 1; p <= count; ++p) {
-        setFramePixel(t->PetImage[static_cast<std::size_t>(p)], 0, 3, 4, true);
-    }
-    return t;
-}
 
 QString text(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);

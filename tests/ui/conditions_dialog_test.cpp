@@ -47,10 +47,6 @@ class ConditionsTest : public MainWindowTest {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
     // A closed dialog is deleted on the next turn of the event loop.
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     void expectMainWindowBack() {
         settle();
         EXPECT_TRUE(window->findChildren<ui::Form2*>().isEmpty());

@@ -31,8 +31,10 @@
 #include <gtest/gtest.h>
 
 #include "scripted_dialogs.h"
+#include "support/event_loop.h"
 #include "support/evolution_tables.h"
 #include "support/notice_count.h"
+#include "support/stall_meter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,8 @@ using namespace mokorin;
 using namespace mokorin::ui;
 using mokorin::test::countNotices;
 using mokorin::test::cycleWithStones;
+using mokorin::test::longestStall;
+using mokorin::test::settle;
 
 namespace {
 
@@ -158,11 +162,6 @@ class EvolutionGraphTest : public ::testing::Test {
         QGraphicsView* view = window->view();
         view->ensureVisible(n);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(n->pos()));
-    }
-
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
     }
 
     PetDocument doc;
@@ -406,26 +405,6 @@ TEST(GraphLayout, PlacesRanksArrowsAndLabels) {
 }
 
 namespace {
-
-// The longest time the event loop went without serving a 5 ms timer until
-// `done` holds (or 60 s pass).
-qint64 longestStall(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start();
-    while (!done() && clock.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return std::max(longest, clock.elapsed() - last);
-}
 
 bool processGone(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/stat").arg(pid));

@@ -27,10 +27,6 @@ namespace {
 
 class PainterTest : public MainWindowTest {
   protected:
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     ui::FramePainter* openPainter(int slot) {
         std::unique_ptr<QMenu> menu(window->cellMenu(slot));
         menu->findChild<QAction*>(QStringLiteral("mnuPaint"))->trigger();

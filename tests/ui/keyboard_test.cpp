@@ -22,10 +22,6 @@ namespace {
 
 class KeyboardTest : public MainWindowTest {
   protected:
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     QWidget* openSecondary(const std::function<void()>& open, const char* name) {
         open();
         settle();

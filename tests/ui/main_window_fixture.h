@@ -10,6 +10,7 @@
 #include "ui/toolkit/select_list.h"
 
 #include "scripted_dialogs.h"
+#include "support/event_loop.h"
 #include "support/test_files.h"
 
 #include <QFile>

@@ -36,10 +36,6 @@ class PetCountTest : public MainWindowTest {
         QTest::mouseClick(window->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
     // A closed window is deleted on the next turn of the event loop.
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     void expectMainWindowBack() {
         settle();
         EXPECT_TRUE(window->findChildren<ui::Form3*>().isEmpty());

@@ -21,10 +21,6 @@ namespace {
 
 class UndoTest : public MainWindowTest {
   protected:
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     template <typename W> W* openWindow(QAction* item) {
         item->trigger();
         const auto open = window->findChildren<W*>();
