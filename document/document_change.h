@@ -26,6 +26,14 @@ struct DocumentChange {
 
     bool has(Kind kind) const { return (kinds & kind) != 0; }
     bool hasSlot(int slot) const { return (frameSlots >> slot & 1U) != 0; }
+    // Runs `show(slot)` for each frame slot the notice names, in order.
+    template <typename Show> void forEachSlot(Show&& show) const {
+        for (int slot = 0; has(Frames) && slot < 16; ++slot) {
+            if (hasSlot(slot)) {
+                show(slot);
+            }
+        }
+    }
     // Whether any byte first..last of the block changed.
     bool touches(int from, int to) const { return has(Params) && first <= to && from <= last; }
     // The whole view must be built again: a new table or count.

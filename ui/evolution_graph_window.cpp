@@ -179,11 +179,7 @@ EvolutionGraphWindow::EvolutionGraphWindow(PetDocument& doc, UserDialogs& dialog
             (change.has(C::Params) && touchesEvolution(change.first, change.last))) {
             refresh();
         }
-        for (int slot = 0; slot < FrameCount; ++slot) {
-            if (change.has(C::Frames) && change.hasSlot(slot)) {
-                updatePicture(change.pet, slot);
-            }
-        }
+        change.forEachSlot([&](int slot) { updatePicture(change.pet, slot); });
     });
     scene_ = new QGraphicsScene(this);
     view_->setScene(scene_);

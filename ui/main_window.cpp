@@ -99,11 +99,7 @@ void Form1::onDocChange(const DocumentChange& change) {
     if (change.has(C::Params)) {
         onDocParams(change.pet);
     }
-    for (int slot = 0; slot < FrameCount; ++slot) {
-        if (change.has(C::Frames) && change.hasSlot(slot)) {
-            onDocFrame(change.pet, slot);
-        }
-    }
+    change.forEachSlot([&](int slot) { onDocFrame(change.pet, slot); });
 }
 
 void Form1::onDocParams(int pet) {

@@ -29,11 +29,7 @@ ParameterTableModel::ParameterTableModel(PetDocument& doc, QObject* parent)
         if (change.has(C::Params)) {
             paramsChanged(change.pet);
         }
-        for (int slot = 0; slot < FrameCount; ++slot) {
-            if (change.has(C::Frames) && change.hasSlot(slot)) {
-                frameChanged(change.pet, slot);
-            }
-        }
+        change.forEachSlot([&](int slot) { frameChanged(change.pet, slot); });
         if (change.has(C::CurrentPet)) {
             currentChanged(change.pet);
         }

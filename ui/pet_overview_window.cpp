@@ -63,11 +63,7 @@ PetTiles::PetTiles(PetDocument& doc, QWidget* parent) : QWidget(parent), doc_(do
             relayout();
             return;
         }
-        for (int slot = 0; slot < FrameCount; ++slot) {
-            if (change.has(C::Frames) && change.hasSlot(slot)) {
-                frameChanged(change.pet, slot);
-            }
-        }
+        change.forEachSlot([&](int slot) { frameChanged(change.pet, slot); });
         if (change.has(C::Params)) {
             paramsChanged(change.pet);
         }

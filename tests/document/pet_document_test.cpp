@@ -38,11 +38,8 @@ struct SignalLog {
             if (c.has(C::Params)) {
                 parts.push_back("params " + pet);
             }
-            for (int slot = 0; slot < FrameCount; ++slot) {
-                if (c.has(C::Frames) && c.hasSlot(slot)) {
-                    parts.push_back("frame " + pet + "/" + std::to_string(slot));
-                }
-            }
+            c.forEachSlot(
+                [&](int slot) { parts.push_back("frame " + pet + "/" + std::to_string(slot)); });
             if (c.has(C::Count)) {
                 parts.push_back("count");
             }
@@ -82,13 +79,11 @@ struct MirrorView {
                 std::copy(t.PetParam[pet].begin() + c.first, t.PetParam[pet].begin() + c.last + 1,
                           table->PetParam[pet].begin() + c.first);
             }
-            for (int slot = 0; slot < FrameCount; ++slot) {
-                if (c.has(C::Frames) && c.hasSlot(slot)) {
-                    const auto from = t.PetImage[pet].begin() + FrameBytes * slot;
-                    std::copy(from, from + FrameBytes,
-                              table->PetImage[pet].begin() + FrameBytes * slot);
-                }
-            }
+            c.forEachSlot([&](int slot) {
+                const auto from = t.PetImage[pet].begin() + FrameBytes * slot;
+                std::copy(from, from + FrameBytes,
+                          table->PetImage[pet].begin() + FrameBytes * slot);
+            });
         });
     }
     bool matches(const PetTable& t) const {
