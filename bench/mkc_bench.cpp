@@ -4,12 +4,14 @@
 // After the usual table, prints every result as a share of its baseline and
 // checks the goals (packing >= 4 %, unpacking >= 10 %, nine frames <= 30
 // image copies, moving a pet through a full file <= 5 ms, a pet's animations
-// as a GIF <= 20 ms).
+// as a GIF <= 20 ms, the whole check of a 500-pet file whose pets all evolve
+// into one another <= 20 ms).
 
 #include "data/chara_file.h"
 #include "data/frame_pixels.h"
 #include "data/image_packing.h"
 #include "data/pet_moves.h"
+#include "data/pet_rules.h"
 #include "data/pet_table.h"
 #include "frames/anim_gif.h"
 #include "frames/frame_drawing.h"
@@ -237,6 +239,27 @@ void MovePet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The whole check of a full file whose pets all evolve into one another:
+// three conditions and three life stones each, every pet reached many times.
+void CheckFile(benchmark::State& state) {
+    auto table = makeFullTable();
+    for (int p = 1; p <= MaxPet; ++p) {
+        for (int k = 0; k < 3; ++k) {
+            table->setParamWord(p, condField(k, Cond::ShinkaPet), (p * (k + 2)) % MaxPet + 1);
+            table->setParamWord(p, lsUseField(k), (p + k) % MaxPet + 1);
+            table->setParamWord(p, lsShinkaField(k), (p * (k + 5)) % MaxPet + 1);
+        }
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const std::vector<Problem> problems = checkFile(*table);
+        found = problems.size();
+        benchmark::DoNotOptimize(problems.data());
+    }
+    state.counters["problems"] = static_cast<double>(found);
+    state.SetItemsProcessed(state.iterations());
+}
+
 // アニメをGIFで保存 of one pet: all six animations at scale 4, encoded by
 // giflib into memory (the save itself is a file write like any other).
 void AnimationGif(benchmark::State& state) {
@@ -270,6 +293,7 @@ BENCHMARK(ImageCopy);
 BENCHMARK(DrawPet);
 BENCHMARK(MovePet);
 BENCHMARK(AnimationGif)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CheckFile)->Unit(benchmark::kMicrosecond);
 
 // The console table as usual, plus the best rate (bytes/s or calls/s) of
 // each benchmark over its repetitions, for the comparison printed at the end.
@@ -354,6 +378,7 @@ class ShareReporter : public benchmark::ConsoleReporter {
         const TimeRow timeRows[] = {
             {"MovePet", 5000},
             {"AnimationGif", 20000},
+            {"CheckFile", 20000},
         };
         std::printf("\n%-34s %10s %7s\n", "", "us/call", "goal");
         for (const TimeRow& row : timeRows) {

@@ -4,17 +4,13 @@
 
 #include "data/frame_pixels.h"
 #include "data/pet_table.h"
+#include "io/field_captions.h"
 #include "io/text_view.h"
 
 #include <array>
 #include <string_view>
 
 namespace mokorin {
-
-// The caption under each frame cell, by slot.
-inline constexpr std::array<std::string_view, FrameCount> FrameCaption = {
-    "前向き", "前向き_2", "怒り", "笑い", "眠り_1", "眠り_2", "左向き", "食べる", "右向き",
-};
 
 inline QString frameCaptionText(int slot) {
     return fromView(FrameCaption[static_cast<std::size_t>(slot)]);

@@ -8,7 +8,16 @@
 
 #include <QString>
 
+#include <array>
+#include <string_view>
+
 namespace mokorin {
+
+// The caption under each frame cell, by slot; here so that the problems'
+// sentences name a frame as the windows do.
+inline constexpr std::array<std::string_view, FrameCount> FrameCaption = {
+    "前向き", "前向き_2", "怒り", "笑い", "眠り_1", "眠り_2", "左向き", "食べる", "右向き",
+};
 
 // The field's caption ("体重", "進化するﾍﾟｯﾄ番号 1", "西半島",
 // "知能（未満/以上） 2"); empty for a field no window edits.

@@ -404,3 +404,101 @@ TEST_F(MkcTool, GraphOfFiveHundredPetsRendersWithGraphviz) {
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
     EXPECT_TRUE(render.readAllStandardOutput().contains("<svg"));
 }
+
+// --severity picks the least severity listed (警告 by default), each line
+// ends in its severity, and only an error answers 1.
+TEST_F(MkcTool, CheckListsBySeverityAndAnswersOneOnlyForAnError) {
+    auto t = cleanTable(3); // every stone as at start-up, no pet with a value
+    t->setParamWord(2, condField(0, Cond::ShinkaPet), 2);
+    writeFile(path("warned.MKC"), encode(*t));
+    t->setParamWord(3, lsShinkaField(1), 50);
+    writeFile(path("error.MKC"), encode(*t));
+
+    const QString check = QStringLiteral("check");
+    const QString severity = QStringLiteral("--severity");
+    const QString self =
+        QStringLiteral("ペット 2: 進化条件 1 の ShinkaPet が 2 で、自分自身へ進化します。（警告）");
+    const QString above =
+        QStringLiteral("ペット 3: ライフストーン 2 の LSShinka が 50 です。"
+                       "ペットは 3 匹なので、その番号のペットはいません。（エラー）");
+    const QString notices[] = {
+        QStringLiteral("ファイル全体: ライフストーン 9 か所が起動時の初期値（石 1 でペット 1 "
+                       "へ）のままです。（注意）"),
+        QStringLiteral("ペット 1: コマに点はありますが、値がすべて 0 です。（注意）"),
+        self,
+        QStringLiteral(
+            "ペット 2: 捕まえられる場所がなく、このペットへ進化するペットもいません。（注意）"),
+        QStringLiteral("ペット 3: コマに点はありますが、値がすべて 0 です。（注意）"),
+        QStringLiteral(
+            "ペット 3: 捕まえられる場所がなく、このペットへ進化するペットもいません。（注意）"),
+    };
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"warnings by default", {check, path("warned.MKC")}, 0, {self, "問題: 1 件（警告 1）"}},
+        {"errors only",
+         {check, severity, QStringLiteral("エラー"), path("warned.MKC")},
+         0,
+         {"問題はありません。"}},
+        {"notices too",
+         {check, QStringLiteral("--severity=notice"), path("warned.MKC")},
+         0,
+         QStringList(std::begin(notices), std::end(notices)) << "問題: 6 件（警告 1、注意 5）"},
+        {"an error",
+         {check, path("error.MKC")},
+         1,
+         {self, above, "問題: 2 件（エラー 1、警告 1）"}},
+        {"an error alone",
+         {check, severity, QStringLiteral("ERROR"), path("error.MKC")},
+         1,
+         {above, "問題: 1 件（エラー 1）"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(text(r.out).split(u'\n', Qt::SkipEmptyParts), c.lines);
+    }
+    for (const char* word : {"info", "重大", ""}) {
+        SCOPED_TRACE(word);
+        const ToolResult r = runTool({check, severity, QString::fromUtf8(word), path("error.MKC")});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(text(r.err).contains(QStringLiteral("--severity"))) << r.err.toStdString();
+    }
+
+    // The JSON gives each rule's id and severity beside the same sentence.
+    const ToolResult r = runTool(
+        {check, QStringLiteral("--json"), severity, QStringLiteral("注意"), path("error.MKC")});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    struct Row {
+        const char* rule;
+        const char* severity;
+        int pet;
+        const char* field; // empty where the place is no field
+    };
+    const Row rows[] = {
+        {"stones-at-startup", "notice", 0, ""},
+        {"dots-without-values", "notice", 1, ""},
+        {"evolves-into-itself", "warning", 2, "ShinkaCond[0].ShinkaPet"},
+        {"unreached", "notice", 2, ""},
+        {"reference-above-count", "error", 3, "LSShinka[1]"}, // a value now
+        {"unreached", "notice", 3, ""},
+    };
+    const QJsonArray problems = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(problems.size(), static_cast<qsizetype>(std::size(rows)));
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "problem " << i);
+        const QJsonObject p = problems[i].toObject();
+        EXPECT_EQ(p[u"rule"].toString(), QString::fromUtf8(rows[i].rule));
+        EXPECT_EQ(p[u"severity"].toString(), QString::fromUtf8(rows[i].severity));
+        EXPECT_EQ(p[u"pet"].toInt(-1), rows[i].pet);
+        EXPECT_EQ(p[u"field"].toString(), QString::fromUtf8(rows[i].field));
+        EXPECT_FALSE(p[u"text"].toString().isEmpty());
+    }
+    EXPECT_EQ(problems[0].toObject()[u"count"].toInt(), 8);
+}

@@ -299,7 +299,8 @@ TEST_F(MkcTool, ANameThatIsNotUtf8IsRefusedAndNothingWritten) {
     EXPECT_EQ(files, 3) << "good.MKC, in.json and the old file, nothing else";
 }
 
-// info warns of exactly what check lists, a blank front frame included.
+// info warns of exactly what check lists of what the editor cannot show, a
+// blank front frame included.
 TEST_F(MkcTool, InfoAndCheckListTheSameProblems) {
     struct Case {
         const char* what;
@@ -345,8 +346,9 @@ TEST_F(MkcTool, InfoAndCheckListTheSameProblems) {
             }
         }
         EXPECT_EQ(warned, listed);
-        EXPECT_EQ(check.exitCode == 0, listed.isEmpty());
-        EXPECT_EQ(info.out.contains("警告はありません"), check.exitCode == 0)
+        // Only an error makes check answer 1.
+        EXPECT_EQ(check.exitCode == 1, listed.filter(QStringLiteral("（エラー）")).size() > 0);
+        EXPECT_EQ(info.out.contains("警告はありません"), listed.isEmpty())
             << info.out.toStdString();
     }
 }

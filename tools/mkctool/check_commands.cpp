@@ -6,7 +6,6 @@
 
 #include "data/chara_file.h"
 #include "data/frame_pixels.h"
-#include "data/pet_check.h"
 #include "data/pet_diff.h"
 #include "data/pet_graph.h"
 #include "frames/frame_layout.h"
@@ -15,6 +14,7 @@
 #include "io/evolution_text.h"
 #include "io/file_io.h"
 #include "io/graph_dot.h"
+#include "io/problem_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,24 +36,41 @@ int print(const QString& text) {
     return Same;
 }
 
-QString problemKey(ProblemKind what) {
-    switch (what) {
-    case ProblemKind::ReferenceAboveCount: return QStringLiteral("referenceAboveCount");
-    case ProblemKind::ValueOutsideList: return QStringLiteral("valueOutsideList");
-    case ProblemKind::EmptyFrontFrame: break;
+// The rule's id as one word, as the first scripts read it: "valueOutsideList".
+QString camelKey(std::string_view key) {
+    QString word;
+    bool upper = false;
+    for (const char c : key) {
+        if (c == '-') {
+            upper = true;
+            continue;
+        }
+        word += upper ? QChar(c).toUpper() : QChar(c);
+        upper = false;
     }
-    return QStringLiteral("emptyFrontFrame");
+    return word;
 }
 
-QJsonObject problemJson(const PetTable& table, const PetProblem& p) {
-    QJsonObject o{{QStringLiteral("pet"), p.pet}, {QStringLiteral("problem"), problemKey(p.what)}};
-    if (p.site) {
-        o.insert(QStringLiteral("field"), fieldPath(*p.site));
-        o.insert(QStringLiteral("offset"), p.site->offset);
-        o.insert(QStringLiteral("value"), p.value);
-        o.insert(QStringLiteral("max"), listEnd(table, *p.site->field));
-    } else {
-        o.insert(QStringLiteral("slot"), 0);
+QJsonObject problemJson(const PetTable& table, const Problem& p) {
+    const std::string_view key = ruleOf(p.rule).key;
+    QJsonObject o{{QStringLiteral("rule"), QString::fromLatin1(key.data(), key.size())},
+                  {QStringLiteral("problem"), camelKey(key)},
+                  {QStringLiteral("severity"), severityKey(p.severity)},
+                  {QStringLiteral("pet"), p.pet}};
+    switch (p.place) {
+    case Place::Field:
+        if (const FieldSite* site = fieldSiteAt(p.field->offset)) {
+            o.insert(QStringLiteral("field"), fieldPath(*site));
+            o.insert(QStringLiteral("offset"), site->offset);
+            o.insert(QStringLiteral("value"), p.value);
+            o.insert(QStringLiteral("max"), listEnd(table, *site->field));
+        }
+        break;
+    case Place::Frame: o.insert(QStringLiteral("slot"), p.index); break;
+    case Place::Condition: o.insert(QStringLiteral("condition"), p.index); break;
+    case Place::LifeStone: o.insert(QStringLiteral("lifeStone"), p.index); break;
+    case Place::File: o.insert(QStringLiteral("count"), p.count); break;
+    case Place::Pet: break;
     }
     o.insert(QStringLiteral("text"), problemText(table, p));
     return o;
@@ -253,31 +270,46 @@ int runDiff(const QString& pathA, const QString& pathB) {
     return diff.same() && magicA == magicB ? Same : Found;
 }
 
-int runCheck(const QString& path, bool json) {
+int runCheck(const QString& path, bool json, Severity least) {
     auto table = makeStartupTable();
     if (const Result<void> loaded = LoadCharaFile(path, *table); !loaded) {
         failRead(path, loaded.error());
         return Trouble;
     }
-    const std::vector<PetProblem> problems = checkTable(*table);
+    const std::vector<Problem> problems = listedProblems(*table, least);
     QString out;
     if (json) {
         QJsonArray list;
-        for (const PetProblem& p : problems) {
+        for (const Problem& p : problems) {
             list.append(problemJson(*table, p));
         }
         out = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented));
     } else {
-        for (const PetProblem& p : problems) {
-            out += problemText(*table, p) + u'\n';
+        int counts[3] = {};
+        for (const Problem& p : problems) {
+            out += problemLine(*table, p) + u'\n';
+            ++counts[static_cast<int>(p.severity)];
+        }
+        QStringList parts;
+        for (const Severity s : {Severity::Error, Severity::Warning, Severity::Notice}) {
+            if (counts[static_cast<int>(s)] > 0) {
+                parts << QStringLiteral("%1 %2")
+                             .arg(severityWord(s))
+                             .arg(counts[static_cast<int>(s)]);
+            }
         }
         out += problems.empty() ? QStringLiteral("問題はありません。\n")
-                                : QStringLiteral("問題: %1 件\n").arg(problems.size());
+                                : QStringLiteral("問題: %1 件（%2）\n")
+                                      .arg(problems.size())
+                                      .arg(parts.join(QStringLiteral("、")));
     }
     if (const int printed = print(out); printed != Same) {
         return printed;
     }
-    return problems.empty() ? Same : Found;
+    // Only an error stops the pet program; the rest is for a person to weigh.
+    const bool error = std::ranges::any_of(
+        problems, [](const Problem& p) { return p.severity == Severity::Error; });
+    return error ? Found : Same;
 }
 
 } // namespace mokorin::mkctool

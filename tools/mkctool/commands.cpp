@@ -4,17 +4,18 @@
 
 #include "data/chara_file.h"
 #include "data/field_map.h"
-#include "data/pet_check.h"
 #include "frames/frame_layout.h"
 #include "io/chara_file_io.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
 #include "io/json_codec.h"
+#include "io/problem_text.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 
@@ -68,15 +69,17 @@ QString infoReport(const PetTable& t) {
     for (int p = 1; p <= t.PetCount; ++p) {
         out += petLine(t, p, numberWidth);
     }
-    // The same list check gives, so that the two never disagree.
-    const std::vector<PetProblem> problems = checkTable(t);
+    // What the editor cannot show, in check's words, so that the two never
+    // disagree.
+    std::vector<Problem> problems = listedProblems(t, Severity::Warning);
+    std::erase_if(problems, [](const Problem& p) { return !ruleOf(p.rule).cannotShow; });
     out += u'\n';
     if (problems.empty()) {
         out += QStringLiteral("警告はありません。\n");
     } else {
         out += QStringLiteral("警告（%1 件）:\n").arg(problems.size());
-        for (const PetProblem& problem : problems) {
-            out += QStringLiteral("  ") + problemText(t, problem) + u'\n';
+        for (const Problem& problem : problems) {
+            out += QStringLiteral("  ") + problemLine(t, problem) + u'\n';
         }
     }
     return out;
@@ -107,18 +110,6 @@ QString jsonErrorText(QJsonParseError::ParseError error) {
 
 } // namespace
 
-QString fieldLabel(const FieldSite& site) {
-    const QString name = fromView(site.field->name);
-    switch (site.group) {
-    case FieldGroup::Block: break;
-    case FieldGroup::Condition:
-        return QStringLiteral("進化条件 %1 の %2").arg(site.index + 1).arg(name);
-    case FieldGroup::LifeStone:
-        return QStringLiteral("ライフストーン %1 の %2").arg(site.index + 1).arg(name);
-    }
-    return name;
-}
-
 QString fieldPath(const FieldSite& site) {
     const QString name = fromView(site.field->name);
     switch (site.group) {
@@ -130,31 +121,18 @@ QString fieldPath(const FieldSite& site) {
     return name;
 }
 
-// The highest value the field's list offers in `table`.
-int listEnd(const PetTable& table, const FieldInfo& f) {
-    return f.range == FieldRange::UpTo ? f.maxValue : table.PetCount;
+std::vector<Problem> listedProblems(const PetTable& table, Severity least) {
+    std::vector<Problem> problems = checkFile(table);
+    std::erase_if(problems, [&](const Problem& p) { return p.severity > least; });
+    // A reader goes pet by pet; checkFile already puts each pet's worst first.
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.pet < b.pet; });
+    return problems;
 }
 
-QString problemText(const PetTable& table, const PetProblem& p) {
-    switch (p.what) {
-    case ProblemKind::ReferenceAboveCount:
-        return QStringLiteral("ペット %1: %2 が %3 です。ペットは %4 匹なので、その番号のペットは"
-                              "いません。")
-            .arg(p.pet)
-            .arg(fieldLabel(*p.site))
-            .arg(p.value)
-            .arg(table.PetCount);
-    case ProblemKind::ValueOutsideList:
-        return QStringLiteral("ペット %1: %2 が %3 です。一覧にあるのは 0〜%4 です。")
-            .arg(p.pet)
-            .arg(fieldLabel(*p.site))
-            .arg(p.value)
-            .arg(listEnd(table, *p.site->field));
-    case ProblemKind::EmptyFrontFrame: break;
-    }
-    return QStringLiteral("ペット %1: コマ 0（%2）に点が一つもありません。")
-        .arg(p.pet)
-        .arg(fromView(FrameCaption[0]));
+QString problemLine(const PetTable& table, const Problem& problem) {
+    return problemText(table, problem) +
+           QStringLiteral("（%1）").arg(severityWord(problem.severity));
 }
 
 int fail(const QString& reason) {

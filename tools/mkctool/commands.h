@@ -3,13 +3,14 @@
 // result to stdout only when it has succeeded.
 
 #include "data/field_map.h"
-#include "data/pet_check.h"
 #include "data/pet_graph.h"
+#include "data/pet_rules.h"
 #include "data/result.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace mokorin::mkctool {
 
@@ -21,7 +22,9 @@ enum Verdict : int { Same = 0, Found = 1, Trouble = 2 };
 int runInfo(const QString& path);
 int runDump(const QString& path);
 int runBuild(const QString& jsonPath, const QString& outPath);
-int runCheck(const QString& path, bool json);
+// Lists the problems at `least` and above; 1 when an error is among the
+// file's problems, 2 when it cannot be read.
+int runCheck(const QString& path, bool json, Severity least);
 int runDiff(const QString& pathA, const QString& pathB);
 // Without stones, life-stone evolutions are neither drawn nor followed to
 // gather the family of `pet`.
@@ -45,15 +48,14 @@ int runSheet(const QString& path, const QString& outPath, const std::optional<QS
 int runSheetImport(const QString& path, const QString& sheetPath,
                    const std::optional<QString>& outPath, const std::optional<QString>& scale,
                    const std::optional<QString>& first);
-// A field as messages name it: "Weight", "進化条件 2 の Unchi".
-QString fieldLabel(const FieldSite& site);
 // The field as a path into the "fields" of a dump: "Weight",
 // "ShinkaCond[1].Unchi", "LSUse[0]".
 QString fieldPath(const FieldSite& site);
-// The highest value the field's list offers in `table`.
-int listEnd(const PetTable& table, const FieldInfo& f);
-// A problem as one sentence, pet first.
-QString problemText(const PetTable& table, const PetProblem& problem);
+// The problems check and info list, at `least` and above, pet by pet (the
+// whole file's first), each pet's most severe first.
+std::vector<Problem> listedProblems(const PetTable& table, Severity least);
+// A problem as check and info list it: its sentence, then its severity.
+QString problemLine(const PetTable& table, const Problem& problem);
 
 QString usageText();
 // Writes `message` and where the help is to stderr, one line; returns

@@ -2,6 +2,8 @@
 // who keep their pets in version control or script them.
 
 #include "tools/mkctool/commands.h"
+
+#include "io/problem_text.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -46,7 +48,8 @@ struct Command {
 };
 
 // Options that take a value.
-constexpr const char* ValueOptions[] = {"o", "scale", "per-page", "first", "pet", "only"};
+constexpr const char* ValueOptions[] = {"o",   "scale", "per-page", "first",
+                                        "pet", "only",  "severity"};
 // Options that are given or not.
 constexpr const char* FlagOptions[] = {"json", "no-stones", "tsv"};
 
@@ -126,6 +129,7 @@ int main(int argc, char* argv[]) {
     const QString noStones = QStringLiteral("no-stones");
     const QString tsv = QStringLiteral("tsv");
     const QString only = QStringLiteral("only");
+    const QString severity = QStringLiteral("severity");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -144,10 +148,21 @@ int main(int argc, char* argv[]) {
          [](const QStringList& a, const auto&) { return runBuild(a[0], a[1]); }},
         {QStringLiteral("check"),
          {QStringLiteral("FILE")},
-         {json},
+         {json, severity},
          false,
          [](const QStringList& a, const OptionValues& o) {
-             return runCheck(a[0], o["json"].has_value());
+             mokorin::Severity least = mokorin::Severity::Warning;
+             if (const std::optional<QString>& word = o["severity"]) {
+                 const std::optional<mokorin::Severity> named = mokorin::severityNamed(*word);
+                 if (!named) {
+                     return usageError(
+                         QStringLiteral("--severity はエラー・警告・注意（error・warning・notice）"
+                                        "のどれかで指定してください: %1")
+                             .arg(*word));
+                 }
+                 least = *named;
+             }
+             return runCheck(a[0], o["json"].has_value(), least);
          }},
         {QStringLiteral("diff"),
          {QStringLiteral("A.MKC"), QStringLiteral("B.MKC")},
