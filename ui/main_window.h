@@ -4,6 +4,7 @@
 // document's signals for changes made elsewhere (other windows, undo).
 
 #include "data/field_map.h"
+#include "data/pet_rules.h"
 #include "data/pet_table.h"
 #include "document/document_change.h"
 #include "document/navigator.h"
@@ -32,6 +33,7 @@ class RecoveryKeeper;
 namespace mokorin::ui {
 
 class PictureCell;
+class ProblemListWindow;
 class SharedEntries;
 class UserDialogs;
 
@@ -87,6 +89,17 @@ class Form1 : public QMainWindow {
     QAction* mnuGoTo = nullptr;
     QAction* mnuDuplicatePet = nullptr;
     QAction* mnuMovePet = nullptr;
+    QAction* mnuProblems = nullptr;
+    QAction* mnuNextProblem = nullptr;
+    QAction* mnuPreviousProblem = nullptr;
+
+    // The control that edits `field` of the current pet; nullptr when this
+    // window shows it nowhere (a condition's values are the dialog's).
+    QWidget* fieldControl(const PetField& field) const;
+    // Goes to the place a problem points at: the field's control, the
+    // conditions dialog, the life stone's list or the painter on the frame.
+    // The pet is made current before.
+    void goToPlace(const Problem& problem);
 
     // Makes `pet` current as choosing it in the pet number list does, and
     // remembers the pet left for "戻る".
@@ -207,6 +220,8 @@ class Form1 : public QMainWindow {
     void openOverview();
     void openGraph();
     void openParameterTable();
+    ProblemListWindow* openProblems();
+    void stepProblem(int step);
     void goToNumber();
     void duplicatePet();
     void movePet();

@@ -10,9 +10,11 @@
 #include "ui/evolution_graph_window.h"
 #include "ui/parameter_table_window.h"
 #include "ui/pet_overview_window.h"
+#include "ui/problem_list_window.h"
 #include "ui/toolkit/select_list.h"
 #include "ui/user_dialogs.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -25,6 +27,15 @@ void Form1::buildViewMenu() {
     mnuParamTable = mnuShow->addAction(QStringLiteral("パラメータ一覧(&T)"));
     mnuParamTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuGraph = mnuShow->addAction(QStringLiteral("進化の系統図(&G)"));
+    mnuProblems = mnuShow->addAction(QStringLiteral("問題一覧(&P)"));
+    mnuProblems->setObjectName(QStringLiteral("mnuProblems"));
+    mnuProblems->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    mnuNextProblem = mnuShow->addAction(QStringLiteral("次の問題(&N)"));
+    mnuNextProblem->setObjectName(QStringLiteral("mnuNextProblem"));
+    mnuNextProblem->setShortcut(QKeySequence(Qt::Key_F8));
+    mnuPreviousProblem = mnuShow->addAction(QStringLiteral("前の問題(&R)"));
+    mnuPreviousProblem->setObjectName(QStringLiteral("mnuPreviousProblem"));
+    mnuPreviousProblem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     mnuShow->addSeparator();
     mnuBack = mnuShow->addAction(QStringLiteral("戻る(&B)"));
     mnuBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -35,6 +46,9 @@ void Form1::buildViewMenu() {
     connect(mnuOverview, &QAction::triggered, this, &Form1::openOverview);
     connect(mnuParamTable, &QAction::triggered, this, &Form1::openParameterTable);
     connect(mnuGraph, &QAction::triggered, this, &Form1::openGraph);
+    connect(mnuProblems, &QAction::triggered, this, &Form1::openProblems);
+    connect(mnuNextProblem, &QAction::triggered, this, [this] { stepProblem(1); });
+    connect(mnuPreviousProblem, &QAction::triggered, this, [this] { stepProblem(-1); });
     connect(mnuBack, &QAction::triggered, this, &Form1::goBack);
     connect(mnuForward, &QAction::triggered, this, &Form1::goForward);
     connect(mnuGoTo, &QAction::triggered, this, &Form1::goToNumber);
@@ -84,6 +98,74 @@ void Form1::openGraph() {
     EvolutionGraphWindow* graph = EvolutionGraphWindow::showSingle(doc_, dialogs_, this);
     connect(graph, &EvolutionGraphWindow::petChosen, this, &Form1::visitedElsewhere,
             Qt::UniqueConnection);
+}
+
+ProblemListWindow* Form1::openProblems() {
+    ProblemListWindow* list = ProblemListWindow::showSingle(doc_, *this);
+    connect(list, &ProblemListWindow::petChosen, this, &Form1::visit, Qt::UniqueConnection);
+    connect(list, &ProblemListWindow::placeChosen, this, &Form1::goToPlace, Qt::UniqueConnection);
+    return list;
+}
+
+void Form1::stepProblem(int step) {
+    ProblemListWindow* list = ProblemListWindow::current();
+    if (!list) {
+        list = openProblems();
+    }
+    list->stepProblem(step);
+}
+
+QWidget* Form1::fieldControl(const PetField& field) const {
+    for (const FixedList& f : fixedLists_) {
+        if (f.field == &field) {
+            return f.list;
+        }
+    }
+    for (int k = 0; k < ConditionCount; ++k) {
+        if (&field == petField(condField(k, Cond::ShinkaPet))) {
+            return Combo_ShinkaType[static_cast<std::size_t>(k)];
+        }
+    }
+    for (int k = 0; k < LifeStoneSlots; ++k) {
+        if (&field == petField(lsUseField(k))) {
+            return Combo_LSUse[static_cast<std::size_t>(k)];
+        }
+        if (&field == petField(lsShinkaField(k))) {
+            return Combo_LSShinka[static_cast<std::size_t>(k)];
+        }
+    }
+    for (std::size_t k = 0; k < Check.size(); ++k) {
+        if (&field == petField(Field::GetPlace, placeBit(static_cast<int>(k)))) {
+            return Check[k];
+        }
+    }
+    return nullptr;
+}
+
+void Form1::goToPlace(const Problem& problem) {
+    if (!isEnabled()) {
+        return; // a dialog of this window is open
+    }
+    const auto focus = [this](QWidget* control) {
+        activateWindow();
+        raise();
+        control->setFocus(Qt::OtherFocusReason);
+    };
+    switch (problem.place) {
+    case Place::Field:
+        if (QWidget* control = problem.field ? fieldControl(*problem.field) : nullptr) {
+            focus(control);
+        } else if (problem.field && problem.field->offset >= Field::ShinkaCond &&
+                   problem.field->offset < condField(ConditionCount, 0)) {
+            openConditionsDialog();
+        }
+        break;
+    case Place::Condition: openConditionsDialog(); break;
+    case Place::LifeStone: focus(Combo_LSUse[static_cast<std::size_t>(problem.index)]); break;
+    case Place::Frame: openPainter(problem.index); break;
+    case Place::File:
+    case Place::Pet: break;
+    }
 }
 
 void Form1::duplicatePet() {

@@ -1,0 +1,207 @@
+// 問題一覧: a list that follows the document, rows that go to their place,
+// F8 and Shift+F8 through it.
+
+#include "ui/problem_list_window.h"
+
+#include "main_window_fixture.h"
+
+#include "data/pet_rules.h"
+#include "document/pet_document.h"
+#include "document/pet_verbs.h"
+#include "ui/conditions_dialog.h"
+#include "ui/frame_painter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+using namespace mokorin;
+using namespace mokorin::test;
+
+namespace {
+
+bool samePlace(const Problem& a, const Problem& b) {
+    return a.rule == b.rule && a.pet == b.pet && a.place == b.place && a.field == b.field &&
+           a.index == b.index && a.value == b.value;
+}
+
+// Pet 2 evolves into pet 50 of 5; pet 3's first condition has its weight
+// bounds crossed; pet 4 has a getting-up hour no list shows; every front frame is blank.
+void prepareProblems(PetTable& t) {
+    t.setParamWord(2, condField(0, Cond::ShinkaPet), 50);
+    t.setParamWord(3, condField(0, Cond::ShinkaPet), 4);
+    t.setParamByte(3, condField(0, Cond::CondFlags), CondFlag::Weight);
+    t.setParamByte(3, condField(0, Cond::WeightMin), 30);
+    t.setParamByte(3, condField(0, Cond::WeightMax), 10);
+    t.setParamByte(4, Field::GetupHour,
+                   static_cast<std::uint8_t>(petField(Field::GetupHour)->maxValue + 1));
+}
+
+class ProblemListTest : public MainWindowTest {
+  protected:
+    ui::ProblemListWindow* openList() {
+        window->mnuProblems->trigger();
+        ui::ProblemListWindow* list = ui::ProblemListWindow::current();
+        EXPECT_NE(list, nullptr);
+        if (list) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
+        }
+        return list;
+    }
+    void TearDown() override { delete ui::ProblemListWindow::current(); }
+    // The list holds exactly what a check of the whole file finds, in order.
+    void expectWholeCheck(const ui::ProblemListWindow* list, const char* after) {
+        const std::vector<Problem> want = checkFile(doc->pets());
+        const std::vector<Problem>& have = list->problems();
+        ASSERT_EQ(have.size(), want.size()) << after;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_TRUE(samePlace(have[i], want[i]))
+                << after << ": row " << i << " pet " << have[i].pet << " want pet " << want[i].pet;
+        }
+    }
+    bool lists(const ui::ProblemListWindow* list, RuleId rule, int pet) {
+        return std::ranges::any_of(
+            list->problems(), [&](const Problem& p) { return p.rule == rule && p.pet == pet; });
+    }
+    // Makes the first row of `rule` for `pet` current and presses Enter on it.
+    void enterOn(ui::ProblemListWindow* list, RuleId rule, int pet) {
+        QTreeWidget* tree = list->tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QVariant v = (*it)->data(0, Qt::UserRole);
+            if (v.isValid() && v.value<Problem>().rule == rule && v.value<Problem>().pet == pet) {
+                tree->setCurrentItem(*it);
+                tree->setFocus();
+                QTest::keyClick(tree, Qt::Key_Return);
+                QApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row for pet " << pet;
+    }
+};
+
+} // namespace
+
+TEST_F(ProblemListTest, FollowsEditsUndoAndCount) {
+    open(makeFile(QStringLiteral("pets.MKC"), 5, prepareProblems));
+    ui::ProblemListWindow* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(window->isEnabled()) << "modeless";
+    expectWholeCheck(list, "open");
+    EXPECT_TRUE(lists(list, RuleId::ReferenceAboveCount, 2));
+    EXPECT_TRUE(lists(list, RuleId::ValueOutsideList, 4));
+
+    // A value mended (one pet re-checked), a reference dropped (pet 4 may now
+    // be unreached), a frame drawn, each undone; the count raised.
+    setField(*doc, 4, *petField(Field::GetupHour), 7);
+    expectWholeCheck(list, "hour mended");
+    EXPECT_FALSE(lists(list, RuleId::ValueOutsideList, 4));
+    setField(*doc, 3, *petField(condField(0, Cond::ShinkaPet)), 0);
+    expectWholeCheck(list, "reference dropped");
+    FrameData dots{};
+    dots.fill(0xFF);
+    pasteFrame(*doc, 5, 0, dots, false);
+    expectWholeCheck(list, "frame drawn");
+    for (int i = 0; i < 3; ++i) {
+        doc->history().undo();
+        expectWholeCheck(list, "undo");
+    }
+    EXPECT_TRUE(lists(list, RuleId::ValueOutsideList, 4));
+    doc->setPetCount(60, QStringLiteral("ペット数"));
+    expectWholeCheck(list, "count raised");
+    EXPECT_FALSE(lists(list, RuleId::ReferenceAboveCount, 2));
+
+    // The counts shown, and the filter.
+    const auto count = [&](Severity s) {
+        return std::ranges::count_if(list->problems(),
+                                     [&](const Problem& p) { return p.severity == s; });
+    };
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("counts"))->text(),
+              QStringLiteral("エラー %1  警告 %2  注意 %3")
+                  .arg(count(Severity::Error))
+                  .arg(count(Severity::Warning))
+                  .arg(count(Severity::Notice)));
+    list->findChild<QCheckBox*>(QStringLiteral("show_warning"))->setChecked(false);
+    for (const Problem& p : list->shownProblems()) {
+        EXPECT_NE(p.severity, Severity::Warning);
+    }
+    EXPECT_EQ(list->shownProblems().size(), list->problems().size() - count(Severity::Warning));
+}
+
+TEST_F(ProblemListTest, ARowGoesToItsPetAndPlace) {
+    open(makeFile(QStringLiteral("pets.MKC"), 5, prepareProblems));
+    ui::ProblemListWindow* list = openList();
+    ASSERT_TRUE(list);
+
+    // Fields of the main window: the focus on their control.
+    const struct {
+        RuleId rule;
+        int pet;
+        const char* control;
+    } fields[] = {
+        {RuleId::ReferenceAboveCount, 2, "Combo_ShinkaType(0)"},
+        {RuleId::ValueOutsideList, 4, "Combo_GetupHour"},
+    };
+    for (const auto& row : fields) {
+        enterOn(list, row.rule, row.pet);
+        EXPECT_EQ(doc->currentPet(), row.pet) << row.control;
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(QString::fromLatin1(row.control)))
+            << row.control;
+    }
+    EXPECT_TRUE(window->navigator().canGoBack()) << "a visit to go back from";
+
+    // A condition entry: the conditions dialog on pet 3.
+    enterOn(list, RuleId::WeightBoundsCrossed, 3);
+    EXPECT_EQ(doc->currentPet(), 3);
+    auto* conditions = window->findChild<ui::Form2*>();
+    ASSERT_NE(conditions, nullptr);
+    conditions->close();
+    QApplication::processEvents();
+
+    // A frame: the painter on its slot.
+    enterOn(list, RuleId::EmptyFrontFrame, 5);
+    EXPECT_EQ(doc->currentPet(), 5);
+    auto* painter = window->findChild<ui::FramePainter*>();
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->slot(), 0);
+    painter->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(ProblemListTest, F8AndShiftF8StepThroughTheShownRowsWrapping) {
+    open(makeFile(QStringLiteral("pets.MKC"), 5, prepareProblems));
+    ui::ProblemListWindow* list = openList();
+    ASSERT_TRUE(list);
+    // Errors and notices only: no row opens a dialog.
+    list->findChild<QCheckBox*>(QStringLiteral("show_warning"))->setChecked(false);
+    const std::vector<Problem> shown = list->shownProblems();
+    ASSERT_GE(shown.size(), 2u);
+    const auto on = [&] {
+        return list->tree()->currentItem()->data(0, Qt::UserRole).value<Problem>();
+    };
+
+    window->activateWindow();
+    for (std::size_t i = 0; i <= shown.size(); ++i) { // once past the end
+        QTest::keyClick(window.get(), Qt::Key_F8);
+        const Problem& want = shown[i % shown.size()];
+        EXPECT_TRUE(samePlace(on(), want)) << "F8 " << i;
+        EXPECT_TRUE(want.pet == 0 || doc->currentPet() == want.pet) << "F8 " << i;
+    }
+    // Now on the first row: back past the start to the last, from the list.
+    list->activateWindow();
+    QTest::keyClick(list->tree(), Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_TRUE(samePlace(on(), shown.back())) << "Shift+F8 wraps";
+    QTest::keyClick(list->tree(), Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_TRUE(samePlace(on(), shown[shown.size() - 2]));
+}
+
+TEST_F(ProblemListTest, EscClosesTheList) {
+    ui::ProblemListWindow* list = openList();
+    ASSERT_TRUE(list);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(ui::ProblemListWindow::current(), nullptr);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// 問題一覧: the file's problems grouped by severity, then by pet, following
+// the document; a row chosen goes to its pet and the place it points at.
+
+#include "data/pet_rules.h"
+#include "document/document_change.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace mokorin {
+class PetDocument;
+}
+
+namespace mokorin::ui {
+
+class ProblemListWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // Opens the list over `main`, or brings the open one to the front.
+    static ProblemListWindow* showSingle(PetDocument& doc, QWidget& main);
+    static ProblemListWindow* current();
+
+    // Every problem found, in checkFile's order, whether shown or not.
+    const std::vector<Problem>& problems() const { return problems_; }
+    // The problems the filter shows, in the list's order.
+    std::vector<Problem> shownProblems() const;
+    QTreeWidget* tree() const { return tree_; }
+    // Moves to the next (`step` 1) or previous (-1) shown problem, wrapping,
+    // and goes to it.
+    void stepProblem(int step);
+    // The place's caption as the list shows it: "体重", "コマ 3（...）".
+    static QString placeCaption(const Problem& problem);
+
+  signals:
+    void petChosen(int pet);
+    void placeChosen(const mokorin::Problem& problem);
+    // The problems counted afresh: errors, warnings, notices.
+    void countsChanged(int errors, int warnings, int notices);
+
+  protected:
+    // Esc closes the window as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    ProblemListWindow(PetDocument& doc, QWidget& main);
+    void onDocChange(const DocumentChange& change);
+    void recheckAll();
+    void recheckPet(int pet);
+    void rebuild();
+    void choose(QTreeWidgetItem* item);
+
+    PetDocument& doc_;
+    std::vector<Problem> problems_;
+    QLabel* counts_ = nullptr;
+    std::array<QCheckBox*, 3> shown_{};
+    QTreeWidget* tree_ = nullptr;
+    static inline QPointer<ProblemListWindow> open_;
+};
+
+} // namespace mokorin::ui
+
+Q_DECLARE_METATYPE(mokorin::Problem)
