@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
@@ -42,6 +43,7 @@ Form1::Form1(PetDocument& doc, UserDialogs& dialogs, QWidget* parent)
     buildControls();
     setUpWindow(this, ProgramName, ClientWidth, ClientHeight);
     resize(width(), height() + menuBar()->sizeHint().height());
+    buildProblemCount();
 
     petNumbers_ = new SharedEntries(this);
     petNumbersFromZero_ = new SharedEntries(this);
@@ -261,6 +263,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
+    }
+    if (watched == problemCount_ && event->type() == QEvent::MouseButtonRelease) {
+        openProblems();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

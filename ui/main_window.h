@@ -21,6 +21,8 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
+class QTimer;
 class QMenu;
 class QMimeData;
 class QPushButton;
@@ -100,6 +102,8 @@ class Form1 : public QMainWindow {
     // conditions dialog, the life stone's list or the painter on the frame.
     // The pet is made current before.
     void goToPlace(const Problem& problem);
+    // 「エラー n 警告 m」 in the status bar; a click opens 問題一覧.
+    QLabel* problemCount() const { return problemCount_; }
 
     // Makes `pet` current as choosing it in the pet number list does, and
     // remembers the pet left for "戻る".
@@ -222,6 +226,8 @@ class Form1 : public QMainWindow {
     void openParameterTable();
     ProblemListWindow* openProblems();
     void stepProblem(int step);
+    void buildProblemCount();
+    void countProblems();
     void goToNumber();
     void duplicatePet();
     void movePet();
@@ -269,6 +275,8 @@ class Form1 : public QMainWindow {
     std::vector<QCheckBox*> Check;
     std::vector<FrameCell*> Image_Pet;
     std::vector<FixedList> fixedLists_; // in the order showParams sets them
+    QLabel* problemCount_ = nullptr;
+    QTimer* recount_ = nullptr; // one count for a burst of changes
 };
 
 } // namespace mokorin::ui

@@ -15,8 +15,11 @@
 #include "ui/user_dialogs.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
 
 namespace mokorin::ui {
 
@@ -113,6 +116,37 @@ void Form1::stepProblem(int step) {
         list = openProblems();
     }
     list->stepProblem(step);
+}
+
+void Form1::buildProblemCount() {
+    problemCount_ = new QLabel(this);
+    problemCount_->setObjectName(QStringLiteral("problemCount"));
+    problemCount_->setCursor(Qt::PointingHandCursor);
+    problemCount_->setToolTip(QStringLiteral("問題一覧を開く"));
+    problemCount_->installEventFilter(this);
+    statusBar()->addWidget(problemCount_);
+    // The window grows by the bar, so the controls keep their client area.
+    resize(width(), height() + statusBar()->sizeHint().height());
+    recount_ = new QTimer(this);
+    recount_->setSingleShot(true);
+    connect(recount_, &QTimer::timeout, this, &Form1::countProblems);
+    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
+        if (change.reshapes() || change.has(DocumentChange::Params) ||
+            change.has(DocumentChange::Frames)) {
+            recount_->start(0);
+        }
+    });
+    countProblems();
+}
+
+void Form1::countProblems() {
+    int errors = 0;
+    int warnings = 0;
+    for (const Problem& p : checkFile(doc_.pets())) {
+        errors += p.severity == Severity::Error ? 1 : 0;
+        warnings += p.severity == Severity::Warning ? 1 : 0;
+    }
+    problemCount_->setText(QStringLiteral("エラー %1 警告 %2").arg(errors).arg(warnings));
 }
 
 QWidget* Form1::fieldControl(const PetField& field) const {

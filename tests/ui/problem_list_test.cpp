@@ -205,3 +205,35 @@ TEST_F(ProblemListTest, EscClosesTheList) {
     QApplication::processEvents();
     EXPECT_EQ(ui::ProblemListWindow::current(), nullptr);
 }
+
+TEST_F(ProblemListTest, TheStatusBarCountsErrorsAndWarningsAndOpensTheList) {
+    const QSize client = window->centralWidget()->size();
+    open(makeFile(QStringLiteral("pets.MKC"), 5, prepareProblems));
+    QLabel* count = window->problemCount();
+    ASSERT_NE(count, nullptr);
+    const auto expectCount = [&](const char* after) {
+        QApplication::processEvents();
+        int errors = 0;
+        int warnings = 0;
+        for (const Problem& p : checkFile(doc->pets())) {
+            errors += p.severity == Severity::Error ? 1 : 0;
+            warnings += p.severity == Severity::Warning ? 1 : 0;
+        }
+        EXPECT_EQ(count->text(), QStringLiteral("エラー %1 警告 %2").arg(errors).arg(warnings))
+            << after;
+    };
+    expectCount("open");
+    EXPECT_TRUE(count->text().startsWith(QStringLiteral("エラー 1 "))) << "pet 2's target";
+    setField(*doc, 2, *petField(condField(0, Cond::ShinkaPet)), 0);
+    expectCount("edit");
+    EXPECT_TRUE(count->text().startsWith(QStringLiteral("エラー 0 ")));
+    doc->history().undo();
+    expectCount("undo");
+    doc->setPetCount(3, QStringLiteral("ペット数"));
+    expectCount("count");
+    EXPECT_EQ(window->centralWidget()->size(), client) << "the controls keep their room";
+
+    EXPECT_EQ(ui::ProblemListWindow::current(), nullptr);
+    QTest::mouseClick(count, Qt::LeftButton);
+    EXPECT_NE(ui::ProblemListWindow::current(), nullptr);
+}
