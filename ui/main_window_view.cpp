@@ -1,5 +1,6 @@
 // The 表示 menu and the 編集 menu's pet commands: the overview, the graph,
-// the pets visited (戻る, 進む, ペット番号へ移動), duplicating and renumbering pets.
+// 問題一覧 and the places its rows go to, the pets visited (戻る, 進む, ペット番号へ移動),
+// duplicating and renumbering pets.
 #include "ui/main_window.h"
 
 #include "ui/main_window_parts.h"

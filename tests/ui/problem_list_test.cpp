@@ -28,13 +28,16 @@ bool samePlace(const Problem& a, const Problem& b) {
 }
 
 // Pet 2 evolves into pet 50 of 5; pet 3's first condition has its weight
-// bounds crossed; pet 4 has a getting-up hour no list shows; every front frame is blank.
+// bounds crossed; pet 4 has a getting-up hour no list shows; pet 5's second
+// life stone leads nowhere; every front frame is blank.
 void prepareProblems(PetTable& t) {
     t.setParamWord(2, condField(0, Cond::ShinkaPet), 50);
     t.setParamWord(3, condField(0, Cond::ShinkaPet), 4);
     t.setParamByte(3, condField(0, Cond::CondFlags), CondFlag::Weight);
     t.setParamByte(3, condField(0, Cond::WeightMin), 30);
     t.setParamByte(3, condField(0, Cond::WeightMax), 10);
+    t.setParamByte(5, lsUseField(1), 2);
+    t.setParamByte(5, lsShinkaField(1), 0);
     t.setParamByte(4, Field::GetupHour,
                    static_cast<std::uint8_t>(petField(Field::GetupHour)->maxValue + 1));
 }
@@ -135,7 +138,7 @@ TEST_F(ProblemListTest, ARowGoesToItsPetAndPlace) {
     ui::ProblemListWindow* list = openList();
     ASSERT_TRUE(list);
 
-    // Fields of the main window: the focus on their control.
+    // Fields and life stones of the main window: the focus on their control.
     const struct {
         RuleId rule;
         int pet;
@@ -143,6 +146,7 @@ TEST_F(ProblemListTest, ARowGoesToItsPetAndPlace) {
     } fields[] = {
         {RuleId::ReferenceAboveCount, 2, "Combo_ShinkaType(0)"},
         {RuleId::ValueOutsideList, 4, "Combo_GetupHour"},
+        {RuleId::StoneWithoutTarget, 5, "Combo_LSUse(1)"},
     };
     for (const auto& row : fields) {
         enterOn(list, row.rule, row.pet);
