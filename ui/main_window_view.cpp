@@ -13,12 +13,14 @@
 #include "ui/pet_overview_window.h"
 #include "ui/problem_list_window.h"
 #include "ui/toolkit/select_list.h"
+#include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -112,11 +114,18 @@ ProblemListWindow* Form1::openProblems() {
 }
 
 void Form1::stepProblem(int step) {
-    ProblemListWindow* list = ProblemListWindow::current();
-    if (!list) {
-        list = openProblems();
+    if (ProblemListWindow* list = ProblemListWindow::current()) {
+        list->stepProblem(step);
+        return;
     }
-    list->stepProblem(step);
+    // Once the new list is placed: a window the step opens (the painter,
+    // the conditions dialog) must come over it, not under.
+    ProblemListWindow* list = openProblems();
+    whenOnScreen(list, [list = QPointer(list), step] {
+        if (list) {
+            list->stepProblem(step);
+        }
+    });
 }
 
 void Form1::buildProblemCount() {

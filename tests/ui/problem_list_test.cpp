@@ -241,3 +241,13 @@ TEST_F(ProblemListTest, TheStatusBarCountsErrorsAndWarningsAndOpensTheList) {
     QTest::mouseClick(count, Qt::LeftButton);
     EXPECT_NE(ui::ProblemListWindow::current(), nullptr);
 }
+
+TEST_F(ProblemListTest, F8WithoutTheListOpensItThenGoesToTheFirstRow) {
+    // A new file: pet 1's front frame is blank, the first problem.
+    QTest::keyClick(window.get(), Qt::Key_F8);
+    ASSERT_NE(ui::ProblemListWindow::current(), nullptr);
+    QTRY_VERIFY(window->findChild<ui::FramePainter*>() != nullptr);
+    EXPECT_EQ(window->findChild<ui::FramePainter*>()->slot(), 0);
+    window->findChild<ui::FramePainter*>()->close();
+    QApplication::processEvents();
+}
