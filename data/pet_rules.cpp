@@ -1,6 +1,7 @@
 #include "data/pet_rules.h"
 
 #include "data/frame_pixels.h"
+#include "data/pet_check.h"
 
 #include <algorithm>
 #include <array>
@@ -28,25 +29,6 @@ constexpr std::array<Rule, 11> Rules = {{
 // The islands' bits; the two above them are never edited.
 constexpr std::uint8_t PlaceBits = 0x3F;
 
-// A field with a list, as the model names it.
-struct Listed {
-    const FieldSite* site;
-    const PetField* field;
-};
-
-const std::vector<Listed>& listedFields() {
-    static const std::vector<Listed> listed = [] {
-        std::vector<Listed> out;
-        for (const FieldSite& site : fieldSites()) {
-            if (site.field->range != FieldRange::Any) {
-                out.push_back({&site, petField(site.offset)});
-            }
-        }
-        return out;
-    }();
-    return listed;
-}
-
 struct Slot {
     int stone;
     int target;
@@ -69,12 +51,6 @@ bool hasDots(const PetTable& t, int pet) {
         }
     }
     return false;
-}
-
-bool frontFrameEmpty(const PetTable& t, int pet) {
-    const ImageBlock& image = t.PetImage[static_cast<std::size_t>(pet)];
-    return std::all_of(image.begin() + frameOffset(0) + FrameHeaderBytes,
-                       image.begin() + frameOffset(1), [](std::uint8_t b) { return b == 0; });
 }
 
 // Any named value a user set: the record length and number are bookkeeping,
@@ -131,19 +107,21 @@ Problem problem(RuleId id, int pet, int index = 0, const PetField* field = nullp
 
 void checkPet(const Context& c, int pet, std::vector<Problem>& out) {
     const PetTable& t = c.t;
-    for (const Listed& l : listedFields()) {
-        const FieldInfo& f = *l.site->field;
-        const int v = fieldValue(t, pet, *l.site);
-        if (f.range == FieldRange::UpTo) {
-            if (v > f.maxValue) {
-                out.push_back(problem(RuleId::ValueOutsideList, pet, 0, l.field, v));
-            }
-        } else if (v > t.PetCount) { // 0 is "none" or "no choice yet", both kept
-            out.push_back(problem(RuleId::ReferenceAboveCount, pet, 0, l.field, v));
+    // What the editor cannot show is pet_check's, the marks' own test.
+    for (const PetProblem& p : petProblems(t, pet)) {
+        switch (p.what) {
+        case ProblemKind::ReferenceAboveCount:
+            out.push_back(
+                problem(RuleId::ReferenceAboveCount, pet, 0, petField(p.site->offset), p.value));
+            break;
+        case ProblemKind::ValueOutsideList:
+            out.push_back(
+                problem(RuleId::ValueOutsideList, pet, 0, petField(p.site->offset), p.value));
+            break;
+        case ProblemKind::EmptyFrontFrame:
+            out.push_back(problem(RuleId::EmptyFrontFrame, pet, 0));
+            break;
         }
-    }
-    if (frontFrameEmpty(t, pet)) {
-        out.push_back(problem(RuleId::EmptyFrontFrame, pet, 0));
     }
     const auto target = [&](int to, int offset) {
         if (to == pet) {

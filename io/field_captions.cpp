@@ -85,4 +85,10 @@ QString fieldStepName(const PetField& field) {
     return fieldCaption(field);
 }
 
+QString frameTitle(int slot) {
+    return QStringLiteral("コマ %1（%2）")
+        .arg(slot)
+        .arg(fromView(FrameCaption[static_cast<std::size_t>(slot)]));
+}
+
 } // namespace mokorin

@@ -24,5 +24,7 @@ inline constexpr std::array<std::string_view, FrameCount> FrameCaption = {
 QString fieldCaption(const PetField& field);
 // The undo step of an edit of one pet's field.
 QString fieldStepName(const PetField& field);
+// A frame as messages name it: "コマ 0（前向き）".
+QString frameTitle(int slot);
 
 } // namespace mokorin

@@ -65,8 +65,7 @@ QString problemText(const PetTable& table, const Problem& p) {
                          .arg(p.value)
                          .arg(listEnd(table, *site->field));
     case RuleId::EmptyFrontFrame:
-        return pet + QStringLiteral("コマ 0（%1）に点が一つもありません。")
-                         .arg(fromView(FrameCaption[0]));
+        return pet + QStringLiteral("%1に点が一つもありません。").arg(frameTitle(0));
     case RuleId::EvolvesIntoBlank:
         return pet + QStringLiteral("%1 が %2 です。ペット %2 には値も点もありません。")
                          .arg(label)

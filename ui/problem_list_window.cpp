@@ -4,7 +4,6 @@
 #include "document/pet_document.h"
 #include "io/field_captions.h"
 #include "io/problem_text.h"
-#include "io/text_view.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/single_view.h"
 
@@ -106,10 +105,7 @@ QString ProblemListWindow::placeCaption(const Problem& p) {
     case Place::Field: return p.field ? fieldCaption(*p.field) : QString();
     case Place::Condition: return QStringLiteral("進化条件 %1").arg(p.index + 1);
     case Place::LifeStone: return QStringLiteral("ライフストーン %1").arg(p.index + 1);
-    case Place::Frame:
-        return QStringLiteral("コマ %1（%2）")
-            .arg(p.index)
-            .arg(fromView(FrameCaption[static_cast<std::size_t>(p.index)]));
+    case Place::Frame: return frameTitle(p.index);
     }
     return {};
 }

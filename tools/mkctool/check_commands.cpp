@@ -2,8 +2,6 @@
 
 #include "tools/mkctool/commands.h"
 
-#include "io/text_view.h"
-
 #include "data/chara_file.h"
 #include "data/frame_pixels.h"
 #include "data/pet_diff.h"
@@ -12,6 +10,7 @@
 #include "frames/sheet.h"
 #include "io/chara_file_io.h"
 #include "io/evolution_text.h"
+#include "io/field_captions.h"
 #include "io/file_io.h"
 #include "io/graph_dot.h"
 #include "io/problem_text.h"
@@ -92,12 +91,6 @@ bool readTable(const QString& path, PetTable& table, QByteArray& magic) {
     }
     magic = file->left(std::size(CharaMagic));
     return true;
-}
-
-QString frameTitle(int slot) {
-    return QStringLiteral("コマ %1（%2）")
-        .arg(slot)
-        .arg(fromView(FrameCaption[static_cast<std::size_t>(slot)]));
 }
 
 QString frameRow(const ImageBlock& image, int slot, int y) {
