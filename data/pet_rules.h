@@ -65,6 +65,8 @@ struct Problem {
     int index = 0;                   // the condition entry, life-stone slot or frame slot
     int value = 0;                   // the field's value, or the slot's stone
     int count = 0;                   // StonesAtStartup: how many slots
+
+    bool operator==(const Problem&) const = default;
 };
 
 // Every problem of pets 1..PetCount, ordered by severity, then pet (the

@@ -48,57 +48,79 @@ int listEnd(const PetTable& table, const FieldInfo& field) {
     return field.range == FieldRange::UpTo ? field.maxValue : table.PetCount;
 }
 
-QString problemText(const PetTable& table, const Problem& p) {
+QString ruleTitle(RuleId rule) {
+    switch (rule) {
+    case RuleId::ReferenceAboveCount: return QStringLiteral("ペットの数を超える番号");
+    case RuleId::ValueOutsideList: return QStringLiteral("一覧にない値");
+    case RuleId::EmptyFrontFrame: return QStringLiteral("点のない正面コマ");
+    case RuleId::EvolvesIntoBlank: return QStringLiteral("空のペットへの進化");
+    case RuleId::EvolvesIntoItself: return QStringLiteral("自分自身への進化");
+    case RuleId::StoneWithoutTarget: return QStringLiteral("進化先のないライフストーン");
+    case RuleId::TargetWithoutStone: return QStringLiteral("石のないライフストーン");
+    case RuleId::WeightBoundsCrossed: return QStringLiteral("下限が上限より大きい体重");
+    case RuleId::DotsWithoutValues: return QStringLiteral("値のないペット");
+    case RuleId::StonesAtStartup: return QStringLiteral("初期値のままのライフストーン");
+    case RuleId::Unreached: break;
+    }
+    return QStringLiteral("たどり着けないペット");
+}
+
+QString problemSentence(const PetTable& table, const Problem& p) {
     const FieldSite* site = p.field ? fieldSiteAt(p.field->offset) : nullptr;
     const QString label = site ? fieldLabel(*site) : QString();
-    const QString pet = QStringLiteral("ペット %1: ").arg(p.pet);
     switch (p.rule) {
     case RuleId::ReferenceAboveCount:
-        return pet + QStringLiteral("%1 が %2 です。ペットは %3 匹なので、その番号のペットは"
-                                    "いません。")
-                         .arg(label)
-                         .arg(p.value)
-                         .arg(table.PetCount);
+        return QStringLiteral("%1 が %2 です。ペットは %3 匹なので、その番号のペットは"
+                              "いません。")
+            .arg(label)
+            .arg(p.value)
+            .arg(table.PetCount);
     case RuleId::ValueOutsideList:
-        return pet + QStringLiteral("%1 が %2 です。一覧にあるのは 0〜%3 です。")
-                         .arg(label)
-                         .arg(p.value)
-                         .arg(listEnd(table, *site->field));
+        return QStringLiteral("%1 が %2 です。一覧にあるのは 0〜%3 です。")
+            .arg(label)
+            .arg(p.value)
+            .arg(listEnd(table, *site->field));
     case RuleId::EmptyFrontFrame:
-        return pet + QStringLiteral("%1に点が一つもありません。").arg(frameTitle(0));
+        return QStringLiteral("%1に点が一つもありません。").arg(frameTitle(0));
     case RuleId::EvolvesIntoBlank:
-        return pet + QStringLiteral("%1 が %2 です。ペット %2 には値も点もありません。")
-                         .arg(label)
-                         .arg(p.value);
+        return QStringLiteral("%1 が %2 です。ペット %2 には値も点もありません。")
+            .arg(label)
+            .arg(p.value);
     case RuleId::EvolvesIntoItself:
-        return pet + QStringLiteral("%1 が %2 で、自分自身へ進化します。").arg(label).arg(p.value);
+        return QStringLiteral("%1 が %2 で、自分自身へ進化します。").arg(label).arg(p.value);
     case RuleId::StoneWithoutTarget:
-        return pet + QStringLiteral("ライフストーン %1 は使う石が %2 ですが、進化先が未選択です。")
-                         .arg(p.index + 1)
-                         .arg(p.value);
+        return QStringLiteral("ライフストーン %1 は使う石が %2 ですが、進化先が未選択です。")
+            .arg(p.index + 1)
+            .arg(p.value);
     case RuleId::TargetWithoutStone:
-        return pet + QStringLiteral("ライフストーン %1 は進化先が %2 ですが、使う石が未選択です。")
-                         .arg(p.index + 1)
-                         .arg(p.value);
+        return QStringLiteral("ライフストーン %1 は進化先が %2 ですが、使う石が未選択です。")
+            .arg(p.index + 1)
+            .arg(p.value);
     case RuleId::WeightBoundsCrossed: {
         const int entry = condField(p.index, 0);
-        return pet + QStringLiteral("進化条件 %1 は体重が %2〜%3 の間を求めますが、下限が上限より"
-                                    "大きいです。")
-                         .arg(p.index + 1)
-                         .arg(table.paramByte(p.pet, entry + Cond::WeightMin))
-                         .arg(table.paramByte(p.pet, entry + Cond::WeightMax));
+        return QStringLiteral("進化条件 %1 は体重が %2〜%3 の間を求めますが、下限が上限より"
+                              "大きいです。")
+            .arg(p.index + 1)
+            .arg(table.paramByte(p.pet, entry + Cond::WeightMin))
+            .arg(table.paramByte(p.pet, entry + Cond::WeightMax));
     }
     case RuleId::DotsWithoutValues:
-        return pet + QStringLiteral("コマに点はありますが、値がすべて 0 です。");
+        return QStringLiteral("コマに点はありますが、値がすべて 0 です。");
     case RuleId::StonesAtStartup:
-        return QStringLiteral("ファイル全体: ライフストーン %1 か所が起動時の初期値（石 %2 で"
+        return QStringLiteral("ライフストーン %1 か所が起動時の初期値（石 %2 で"
                               "ペット %3 へ）のままです。")
             .arg(p.count)
             .arg(StartupStone)
             .arg(StartupStoneTarget);
     case RuleId::Unreached: break;
     }
-    return pet + QStringLiteral("捕まえられる場所がなく、このペットへ進化するペットもいません。");
+    return QStringLiteral("捕まえられる場所がなく、このペットへ進化するペットもいません。");
+}
+
+QString problemText(const PetTable& table, const Problem& p) {
+    const QString where =
+        p.pet == 0 ? QStringLiteral("ファイル全体") : QStringLiteral("ペット %1").arg(p.pet);
+    return where + QStringLiteral(": ") + problemSentence(table, p);
 }
 
 } // namespace mokorin

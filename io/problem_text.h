@@ -23,8 +23,14 @@ QString fieldLabel(const FieldSite& site);
 // The highest value the field's list offers in `table`.
 int listEnd(const PetTable& table, const FieldInfo& field);
 
-// A problem as one sentence, pet first ("ペット 3: ..."), the whole file's
-// as "ファイル全体: ...". Notices say what was found, not what will happen.
+// A rule's name in a few words, for a filter: "一覧にない値".
+QString ruleTitle(RuleId rule);
+
+// What was found, without naming the pet: for a list that shows the pet
+// beside it. Notices say what was found, not what will happen.
+QString problemSentence(const PetTable& table, const Problem& problem);
+// The sentence with its pet first ("ペット 3: ..."), the whole file's as
+// "ファイル全体: ...".
 QString problemText(const PetTable& table, const Problem& problem);
 
 } // namespace mokorin

@@ -276,7 +276,6 @@ class Form1 : public QMainWindow {
     std::vector<FrameCell*> Image_Pet;
     std::vector<FixedList> fixedLists_; // in the order showParams sets them
     QLabel* problemCount_ = nullptr;
-    QTimer* recount_ = nullptr; // one count for a burst of changes
 };
 
 } // namespace mokorin::ui

@@ -8,6 +8,7 @@
 #include "data/pet_moves.h"
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
+#include "document/problem_model.h"
 #include "ui/evolution_graph_window.h"
 #include "ui/parameter_table_window.h"
 #include "ui/pet_overview_window.h"
@@ -137,26 +138,15 @@ void Form1::buildProblemCount() {
     statusBar()->addWidget(problemCount_);
     // The window grows by the bar, so the controls keep their client area.
     resize(width(), height() + statusBar()->sizeHint().height());
-    recount_ = new QTimer(this);
-    recount_->setSingleShot(true);
-    connect(recount_, &QTimer::timeout, this, &Form1::countProblems);
-    connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
-        if (change.reshapes() || change.has(DocumentChange::Params) ||
-            change.has(DocumentChange::Frames)) {
-            recount_->start(0);
-        }
-    });
+    connect(&ProblemModel::of(doc_), &ProblemModel::changed, this, &Form1::countProblems);
     countProblems();
 }
 
 void Form1::countProblems() {
-    int errors = 0;
-    int warnings = 0;
-    for (const Problem& p : checkFile(doc_.pets())) {
-        errors += p.severity == Severity::Error ? 1 : 0;
-        warnings += p.severity == Severity::Warning ? 1 : 0;
-    }
-    problemCount_->setText(QStringLiteral("エラー %1 警告 %2").arg(errors).arg(warnings));
+    ProblemModel& problems = ProblemModel::of(doc_);
+    problemCount_->setText(QStringLiteral("エラー %1 警告 %2")
+                               .arg(problems.count(Severity::Error))
+                               .arg(problems.count(Severity::Warning)));
 }
 
 QWidget* Form1::fieldControl(const PetField& field) const {

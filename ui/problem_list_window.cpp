@@ -2,6 +2,7 @@
 
 #include "data/field_map.h"
 #include "document/pet_document.h"
+#include "document/problem_model.h"
 #include "io/field_captions.h"
 #include "io/problem_text.h"
 #include "ui/toolkit/japanese_font.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace mokorin::ui {
 
@@ -25,19 +28,35 @@ namespace {
 constexpr std::array<Severity, 3> Severities = {Severity::Error, Severity::Warning,
                                                 Severity::Notice};
 constexpr int ProblemRole = Qt::UserRole;
-
-// Whether bytes first..last hold a reference to a pet: an edit there may
-// leave another pet unreached or change the whole file's life stones, which
-// only a check of the whole file sees.
-bool touchesReference(const DocumentChange& change) {
-    return std::ranges::any_of(petReferenceFields(), [&](const PetReference& r) {
-        return change.touches(r.offset, r.offset + r.width - 1);
-    });
-}
+constexpr int PetRole = Qt::UserRole + 1;
+constexpr int AllRules = -1;
 
 bool samePlace(const Problem& a, const Problem& b) {
     return a.rule == b.rule && a.pet == b.pet && a.place == b.place && a.field == b.field &&
            a.index == b.index;
+}
+
+std::optional<Problem> problemOf(const QTreeWidgetItem* item) {
+    if (!item || !item->data(0, ProblemRole).isValid()) {
+        return std::nullopt;
+    }
+    return item->data(0, ProblemRole).value<Problem>();
+}
+
+// The first child of `group` whose pet is `pet` or after it: the children
+// are in pet order.
+int childAtOrAfter(const QTreeWidgetItem* group, int pet) {
+    int low = 0;
+    int high = group->childCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (group->child(mid)->data(0, PetRole).toInt() < pet) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
 }
 
 } // namespace
@@ -52,7 +71,7 @@ ProblemListWindow* ProblemListWindow::current() {
 }
 
 ProblemListWindow::ProblemListWindow(PetDocument& doc, QWidget& main)
-    : QWidget(&main, Qt::Window), doc_(doc) {
+    : QWidget(&main, Qt::Window), doc_(doc), model_(ProblemModel::of(doc)) {
     setObjectName(QStringLiteral("ProblemListWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("問題一覧"));
@@ -64,10 +83,19 @@ ProblemListWindow::ProblemListWindow(PetDocument& doc, QWidget& main)
         auto* box = new QCheckBox(severityWord(Severities[i]), this);
         box->setObjectName(QStringLiteral("show_") + severityKey(Severities[i]));
         box->setChecked(true);
-        connect(box, &QCheckBox::toggled, this, &ProblemListWindow::rebuild);
+        connect(box, &QCheckBox::toggled, this, &ProblemListWindow::showCounts);
         top->addWidget(box);
         shown_[i] = box;
     }
+    rule_ = new QComboBox(this);
+    rule_->setObjectName(QStringLiteral("rule"));
+    rule_->setToolTip(QStringLiteral("この規則の問題だけを表示"));
+    rule_->addItem(QStringLiteral("すべての規則"), AllRules);
+    for (const Rule& r : rules()) {
+        rule_->addItem(ruleTitle(r.id), static_cast<int>(r.id));
+    }
+    connect(rule_, &QComboBox::currentIndexChanged, this, &ProblemListWindow::rebuild);
+    top->addWidget(rule_);
     top->addStretch();
     counts_ = new QLabel(this);
     counts_->setObjectName(QStringLiteral("counts"));
@@ -94,8 +122,12 @@ ProblemListWindow::ProblemListWindow(PetDocument& doc, QWidget& main)
     connect(previous, &QAction::triggered, this, [this] { stepProblem(-1); });
     addActions({next, previous});
 
-    connect(&doc_, &PetDocument::changed, this, &ProblemListWindow::onDocChange);
-    recheckAll();
+    rebuild();
+    connect(&model_, &ProblemModel::changed, this, &ProblemListWindow::updatePets);
+}
+
+const std::vector<Problem>& ProblemListWindow::problems() {
+    return model_.problems();
 }
 
 QString ProblemListWindow::placeCaption(const Problem& p) {
@@ -110,125 +142,147 @@ QString ProblemListWindow::placeCaption(const Problem& p) {
     return {};
 }
 
-void ProblemListWindow::onDocChange(const DocumentChange& change) {
-    if (change.reshapes() || (change.has(DocumentChange::Params) && touchesReference(change))) {
-        recheckAll();
-    } else if (change.has(DocumentChange::Params) || change.has(DocumentChange::Frames)) {
-        recheckPet(change.pet);
-    }
-}
-
-void ProblemListWindow::recheckAll() {
-    problems_ = checkFile(doc_.pets());
-    rebuild();
-}
-
-void ProblemListWindow::recheckPet(int pet) {
-    const PetTable& table = doc_.pets();
-    if (pet < 1 || pet > table.PetCount) {
-        return;
-    }
-    const int pets[] = {pet};
-    std::vector<Problem> fresh = checkPets(table, pets);
-    // checkPets answers for the pet and every pet referring to it.
-    std::vector<int> checked = petsReferringTo(table, pet);
-    checked.push_back(pet);
-    std::erase_if(problems_, [&](const Problem& p) {
-        return std::ranges::find(checked, p.pet) != checked.end();
-    });
-    problems_.insert(problems_.end(), fresh.begin(), fresh.end());
-    // Stable: a pet's problems keep checkPets' order of places.
-    std::ranges::stable_sort(problems_, [](const Problem& a, const Problem& b) {
-        return std::tie(a.severity, a.pet) < std::tie(b.severity, b.pet);
-    });
-    rebuild();
+bool ProblemListWindow::passes(const Problem& problem) const {
+    const int rule = rule_->currentData().toInt();
+    return rule == AllRules || rule == static_cast<int>(problem.rule);
 }
 
 std::vector<Problem> ProblemListWindow::shownProblems() const {
     std::vector<Problem> shown;
-    for (const Problem& p : problems_) {
-        if (shown_[static_cast<std::size_t>(p.severity)]->isChecked()) {
-            shown.push_back(p);
+    for (const QTreeWidgetItem* group : groups_) {
+        if (group->isHidden()) {
+            continue;
+        }
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QTreeWidgetItem* pet = group->child(i);
+            for (int j = 0; j < pet->childCount(); ++j) {
+                shown.push_back(*problemOf(pet->child(j)));
+            }
         }
     }
     return shown;
 }
 
-void ProblemListWindow::rebuild() {
-    // Keep the row the user is on across a rebuild.
-    std::optional<Problem> on;
-    if (QTreeWidgetItem* item = tree_->currentItem();
-        item && item->data(0, ProblemRole).isValid()) {
-        on = item->data(0, ProblemRole).value<Problem>();
-    }
+void ProblemListWindow::fillPet(QTreeWidgetItem* group, Severity severity, int pet) {
+    QList<QTreeWidgetItem*> rows;
     const PetTable& table = doc_.pets();
-    std::array<int, 3> count{};
-    for (const Problem& p : problems_) {
-        ++count[static_cast<std::size_t>(p.severity)];
+    for (const Problem& p : model_.problemsOf(pet)) {
+        if (p.severity != severity || !passes(p)) {
+            continue;
+        }
+        auto* row = new QTreeWidgetItem({pet == 0 ? QString() : QString::number(pet),
+                                         placeCaption(p), problemSentence(table, p)});
+        row->setData(0, ProblemRole, QVariant::fromValue(p));
+        rows.push_back(row);
+    }
+    if (rows.isEmpty()) {
+        return;
+    }
+    auto* item = new QTreeWidgetItem(
+        {pet == 0 ? QStringLiteral("ファイル全体") : QStringLiteral("ペット %1").arg(pet)});
+    item->setData(0, PetRole, pet);
+    item->addChildren(rows);
+    group->insertChild(childAtOrAfter(group, pet), item);
+    item->setFirstColumnSpanned(true);
+    item->setExpanded(true);
+}
+
+void ProblemListWindow::rebuild() {
+    // A check still due would report to updatePets while the rows are gone.
+    model_.flush();
+    const std::optional<Problem> on = problemOf(tree_->currentItem());
+    tree_->clear();
+    const int last = doc_.petCount();
+    for (std::size_t i = 0; i < Severities.size(); ++i) {
+        groups_[i] = new QTreeWidgetItem(tree_);
+        groups_[i]->setFirstColumnSpanned(true);
+        for (int pet = 0; pet <= last; ++pet) {
+            fillPet(groups_[i], Severities[i], pet);
+        }
+        groups_[i]->setExpanded(true);
+    }
+    showCounts();
+    if (on) {
+        for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+            if (const std::optional<Problem> p = problemOf(*it); p && samePlace(*p, *on)) {
+                tree_->setCurrentItem(*it);
+                break;
+            }
+        }
+    }
+}
+
+void ProblemListWindow::updatePets(const std::vector<int>& pets) {
+    const std::optional<Problem> on = problemOf(tree_->currentItem());
+    for (std::size_t i = 0; i < Severities.size(); ++i) {
+        QTreeWidgetItem* group = groups_[i];
+        for (const int pet : pets) {
+            const int at = childAtOrAfter(group, pet);
+            if (at < group->childCount() && group->child(at)->data(0, PetRole).toInt() == pet) {
+                delete group->takeChild(at);
+            }
+            fillPet(group, Severities[i], pet);
+        }
+    }
+    showCounts();
+    // Keep the row the user was on when its pet's rows were built again.
+    if (!on || std::ranges::find(pets, on->pet) == pets.end()) {
+        return;
+    }
+    for (QTreeWidgetItem* group : groups_) {
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* pet = group->child(i);
+            if (pet->data(0, PetRole).toInt() != on->pet) {
+                continue;
+            }
+            for (int j = 0; j < pet->childCount(); ++j) {
+                if (samePlace(*problemOf(pet->child(j)), *on)) {
+                    tree_->setCurrentItem(pet->child(j));
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void ProblemListWindow::showCounts() {
+    std::array<int, 3> all{};
+    std::array<int, 3> passing{};
+    for (const Problem& p : model_.problems()) {
+        const auto s = static_cast<std::size_t>(p.severity);
+        ++all[s];
+        passing[s] += passes(p) ? 1 : 0;
     }
     QStringList counts;
-    for (const Severity s : Severities) {
-        counts
-            << QStringLiteral("%1 %2").arg(severityWord(s)).arg(count[static_cast<std::size_t>(s)]);
+    for (std::size_t i = 0; i < Severities.size(); ++i) {
+        counts << QStringLiteral("%1 %2").arg(severityWord(Severities[i])).arg(all[i]);
+        groups_[i]->setText(
+            0, QStringLiteral("%1（%2）").arg(severityWord(Severities[i])).arg(passing[i]));
+        groups_[i]->setHidden(!shown_[i]->isChecked() || passing[i] == 0);
     }
     counts_->setText(counts.join(QStringLiteral("  ")));
     setWindowTitle(QStringLiteral("問題一覧 - ") + counts.join(QStringLiteral(" ")));
-
-    tree_->clear();
-    QTreeWidgetItem* group = nullptr;
-    QTreeWidgetItem* petGroup = nullptr;
-    QTreeWidgetItem* current = nullptr;
-    std::optional<Severity> groupSeverity;
-    int groupPet = -1;
-    for (const Problem& p : shownProblems()) {
-        if (groupSeverity != p.severity) {
-            groupSeverity = p.severity;
-            groupPet = -1;
-            group =
-                new QTreeWidgetItem(tree_, {QStringLiteral("%1（%2）")
-                                                .arg(severityWord(p.severity))
-                                                .arg(count[static_cast<std::size_t>(p.severity)])});
-            group->setFirstColumnSpanned(true);
-            group->setExpanded(true);
-        }
-        if (groupPet != p.pet) {
-            groupPet = p.pet;
-            petGroup =
-                new QTreeWidgetItem(group, {p.pet == 0 ? QStringLiteral("ファイル全体")
-                                                       : QStringLiteral("ペット %1").arg(p.pet)});
-            petGroup->setFirstColumnSpanned(true);
-            petGroup->setExpanded(true);
-        }
-        auto* row = new QTreeWidgetItem(petGroup, {p.pet == 0 ? QString() : QString::number(p.pet),
-                                                   placeCaption(p), problemText(table, p)});
-        row->setData(0, ProblemRole, QVariant::fromValue(p));
-        if (on && samePlace(*on, p)) {
-            current = row;
-        }
-    }
-    tree_->expandAll();
-    if (current) {
-        tree_->setCurrentItem(current);
-    }
-    emit countsChanged(count[0], count[1], count[2]);
 }
 
 void ProblemListWindow::choose(QTreeWidgetItem* item) {
-    if (!item || !item->data(0, ProblemRole).isValid()) {
+    const std::optional<Problem> p = problemOf(item);
+    if (!p) {
         return;
     }
-    const Problem p = item->data(0, ProblemRole).value<Problem>();
-    if (p.pet > 0) {
-        emit petChosen(p.pet);
+    if (p->pet > 0) {
+        emit petChosen(p->pet);
     }
-    emit placeChosen(p);
+    emit placeChosen(*p);
 }
 
 void ProblemListWindow::stepProblem(int step) {
     std::vector<QTreeWidgetItem*> rows;
-    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        if ((*it)->data(0, ProblemRole).isValid()) {
-            rows.push_back(*it);
+    for (QTreeWidgetItem* group : groups_) {
+        for (int i = 0; !group->isHidden() && i < group->childCount(); ++i) {
+            QTreeWidgetItem* pet = group->child(i);
+            for (int j = 0; j < pet->childCount(); ++j) {
+                rows.push_back(pet->child(j));
+            }
         }
     }
     if (rows.empty()) {

@@ -3,7 +3,6 @@
 // the document; a row chosen goes to its pet and the place it points at.
 
 #include "data/pet_rules.h"
-#include "document/document_change.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QTreeWidget;
@@ -19,7 +19,8 @@ class QTreeWidgetItem;
 
 namespace mokorin {
 class PetDocument;
-}
+class ProblemModel;
+} // namespace mokorin
 
 namespace mokorin::ui {
 
@@ -31,8 +32,8 @@ class ProblemListWindow : public QWidget {
     static ProblemListWindow* current();
 
     // Every problem found, in checkFile's order, whether shown or not.
-    const std::vector<Problem>& problems() const { return problems_; }
-    // The problems the filter shows, in the list's order.
+    const std::vector<Problem>& problems();
+    // The problems the filters show, in the list's order.
     std::vector<Problem> shownProblems() const;
     QTreeWidget* tree() const { return tree_; }
     // Moves to the next (`step` 1) or previous (-1) shown problem, wrapping,
@@ -44,8 +45,6 @@ class ProblemListWindow : public QWidget {
   signals:
     void petChosen(int pet);
     void placeChosen(const mokorin::Problem& problem);
-    // The problems counted afresh: errors, warnings, notices.
-    void countsChanged(int errors, int warnings, int notices);
 
   protected:
     // Esc closes the window as its close box does.
@@ -53,17 +52,23 @@ class ProblemListWindow : public QWidget {
 
   private:
     ProblemListWindow(PetDocument& doc, QWidget& main);
-    void onDocChange(const DocumentChange& change);
-    void recheckAll();
-    void recheckPet(int pet);
+    bool passes(const Problem& problem) const;
+    // Builds every row again, after a filter changed.
     void rebuild();
+    // Builds again only the rows of `pets`, as the model says they changed.
+    void updatePets(const std::vector<int>& pets);
+    // Puts the rows of `pet` under `group`, if the filters pass any.
+    void fillPet(QTreeWidgetItem* group, Severity severity, int pet);
+    void showCounts();
     void choose(QTreeWidgetItem* item);
 
     PetDocument& doc_;
-    std::vector<Problem> problems_;
+    ProblemModel& model_;
     QLabel* counts_ = nullptr;
     std::array<QCheckBox*, 3> shown_{};
+    QComboBox* rule_ = nullptr;
     QTreeWidget* tree_ = nullptr;
+    std::array<QTreeWidgetItem*, 3> groups_{}; // by severity, always there
     static inline QPointer<ProblemListWindow> open_;
 };
 

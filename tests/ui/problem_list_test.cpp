@@ -55,7 +55,7 @@ class ProblemListTest : public MainWindowTest {
     }
     void TearDown() override { delete ui::ProblemListWindow::current(); }
     // The list holds exactly what a check of the whole file finds, in order.
-    void expectWholeCheck(const ui::ProblemListWindow* list, const char* after) {
+    void expectWholeCheck(ui::ProblemListWindow* list, const char* after) {
         const std::vector<Problem> want = checkFile(doc->pets());
         const std::vector<Problem>& have = list->problems();
         ASSERT_EQ(have.size(), want.size()) << after;
@@ -64,7 +64,7 @@ class ProblemListTest : public MainWindowTest {
                 << after << ": row " << i << " pet " << have[i].pet << " want pet " << want[i].pet;
         }
     }
-    bool lists(const ui::ProblemListWindow* list, RuleId rule, int pet) {
+    bool lists(ui::ProblemListWindow* list, RuleId rule, int pet) {
         return std::ranges::any_of(
             list->problems(), [&](const Problem& p) { return p.rule == rule && p.pet == pet; });
     }
