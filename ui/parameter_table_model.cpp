@@ -2,8 +2,10 @@
 
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
+#include "document/problem_model.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_edit.h"
+#include "ui/problem_mark.h"
 
 #include <QBrush>
 #include <QFont>
@@ -18,8 +20,9 @@ constexpr int FrameScale = 2;
 } // namespace
 
 ParameterTableModel::ParameterTableModel(PetDocument& doc, QObject* parent)
-    : QAbstractTableModel(parent), doc_(doc), columns_(parameterColumns()),
-      frames_(static_cast<std::size_t>(MaxPet) + 1), current_(doc.currentPet()) {
+    : QAbstractTableModel(parent), doc_(doc), problems_(ProblemModel::of(doc)),
+      columns_(parameterColumns()), frames_(static_cast<std::size_t>(MaxPet) + 1),
+      current_(doc.currentPet()) {
     connect(&doc_, &PetDocument::changed, this, [this](const DocumentChange& change) {
         using C = DocumentChange;
         if (change.reshapes()) {
@@ -32,6 +35,14 @@ ParameterTableModel::ParameterTableModel(PetDocument& doc, QObject* parent)
         change.forEachSlot([&](int slot) { frameChanged(change.pet, slot); });
         if (change.has(C::CurrentPet)) {
             currentChanged(change.pet);
+        }
+    });
+    connect(&problems_, &ProblemModel::changed, this, [this](const std::vector<int>& pets) {
+        for (const int pet : pets) {
+            if (pet >= 1 && pet <= rowCount()) {
+                const QModelIndex number = index(pet - 1, NumberColumn);
+                emit dataChanged(number, number, {Qt::DecorationRole, Qt::ToolTipRole});
+            }
         }
     });
 }
@@ -80,6 +91,14 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
             }
             if (role == Qt::TextAlignmentRole) {
                 return int(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (role == Qt::DecorationRole) {
+                const std::optional<Severity> worst = problems_.worstOf(pet);
+                return worst ? QVariant(problemMarkIcon(*worst)) : QVariant();
+            }
+            if (role == Qt::ToolTipRole) {
+                const std::vector<Problem>& problems = problems_.problemsOf(pet);
+                return problems.empty() ? QVariant() : problemLines(doc_.pets(), problems);
             }
         } else if (role == Qt::DecorationRole) {
             return frame(pet);

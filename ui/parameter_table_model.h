@@ -1,6 +1,7 @@
 #pragma once
 // The parameter table's rows and columns over the document: one row per pet
-// 1..PetCount, the number and the front frame, then every parameter column.
+// 1..PetCount, the number (with a mark when the pet has problems) and the
+// front frame, then every parameter column.
 // Edits go through the document, one undo step each; the model follows the
 // document's notices like every other view. The proxy sorts by value (the
 // number breaking ties) and keeps the rows a filter accepts.
@@ -16,7 +17,8 @@
 
 namespace mokorin {
 class PetDocument;
-}
+class ProblemModel;
+} // namespace mokorin
 
 namespace mokorin::ui {
 
@@ -53,6 +55,7 @@ class ParameterTableModel : public QAbstractTableModel {
     const QImage& frame(int pet) const;
 
     PetDocument& doc_;
+    ProblemModel& problems_;
     const std::vector<ParamColumn>& columns_;
     mutable std::vector<QImage> frames_; // by pet; null = draw again
     int current_ = 0;

@@ -4,9 +4,11 @@
 #include "data/pet_check.h"
 #include "data/pet_graph.h"
 #include "document/pet_document.h"
+#include "document/problem_model.h"
 #include "frames/anim_phases.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
+#include "ui/problem_mark.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/single_view.h"
 #include "ui/toolkit/window_rules.h"
@@ -34,6 +36,7 @@ namespace {
 
 constexpr int Gap = 6;
 constexpr int NumberHeight = 16;
+constexpr int MarkSide = 10;
 
 std::vector<bool> petsWithProblems(const PetTable& t) {
     std::vector<bool> mask(static_cast<std::size_t>(MaxPet) + 1, false);
@@ -47,7 +50,8 @@ std::vector<bool> petsWithProblems(const PetTable& t) {
 
 // ------------------------------------------------------------------ PetTiles
 
-PetTiles::PetTiles(PetDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+PetTiles::PetTiles(PetDocument& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), problems_(ProblemModel::of(doc)) {
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("PetTiles"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -71,6 +75,21 @@ PetTiles::PetTiles(PetDocument& doc, QWidget* parent) : QWidget(parent), doc_(do
             currentChanged(change.pet);
         }
     });
+    connect(&problems_, &ProblemModel::changed, this, [this](const std::vector<int>& pets) {
+        for (const int pet : pets) {
+            update(markRect(pet).toAlignedRect());
+        }
+    });
+}
+
+QRectF PetTiles::markRect(int pet) const {
+    const QRect r = tileRect(pet);
+    if (!r.isValid()) {
+        return {};
+    }
+    const int frameBottom = r.top() + Gap + FrameSide * scale_;
+    return {static_cast<qreal>(r.right() - Gap - MarkSide + 1),
+            frameBottom + (NumberHeight - MarkSide) / 2.0 + 1, MarkSide, MarkSide};
 }
 
 void PetTiles::setFrameChoice(int choice) {
@@ -217,6 +236,9 @@ void PetTiles::paintEvent(QPaintEvent* event) {
         p.setPen(palette().color(QPalette::Text));
         p.drawText(QRect(r.left(), frame.bottom() + 1, t.width(), NumberHeight), Qt::AlignCenter,
                    QString::number(pet));
+        if (const std::optional<Severity> worst = problems_.worstOf(pet)) {
+            paintProblemMark(p, markRect(pet), *worst);
+        }
         if (pet == current_) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 3));
             p.drawRect(r.adjusted(2, 2, -2, -2));
@@ -301,14 +323,19 @@ QString PetTiles::tooltip(int pet) const {
     for (int k = 0; k < LifeStoneSlots; ++k) {
         stones << QString::number(t.paramWord(pet, lsShinkaField(k)));
     }
-    return QStringLiteral(
-               "ペット %1\n体重: %2\n能力: %3\n進化するﾍﾟｯﾄ番号: %4\nライフストーンで進化: %5")
-        .arg(pet)
-        .arg(t.paramByte(pet, Field::Weight))
-        .arg(ability < NouryokuCount ? fromView(NouryokuText[static_cast<std::size_t>(ability)])
-                                     : QString::number(ability))
-        .arg(targets.isEmpty() ? QStringLiteral("なし") : targets.join(QStringLiteral("、")),
-             stones.join(QStringLiteral("、")));
+    QString text =
+        QStringLiteral(
+            "ペット %1\n体重: %2\n能力: %3\n進化するﾍﾟｯﾄ番号: %4\nライフストーンで進化: %5")
+            .arg(pet)
+            .arg(t.paramByte(pet, Field::Weight))
+            .arg(ability < NouryokuCount ? fromView(NouryokuText[static_cast<std::size_t>(ability)])
+                                         : QString::number(ability))
+            .arg(targets.isEmpty() ? QStringLiteral("なし") : targets.join(QStringLiteral("、")),
+                 stones.join(QStringLiteral("、")));
+    if (const std::vector<Problem>& problems = problems_.problemsOf(pet); !problems.empty()) {
+        text += QStringLiteral("\n\n") + problemLines(t, problems);
+    }
+    return text;
 }
 
 bool PetTiles::event(QEvent* event) {

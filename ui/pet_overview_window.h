@@ -21,7 +21,8 @@ class QTimer;
 
 namespace mokorin {
 class PetDocument;
-}
+class ProblemModel;
+} // namespace mokorin
 
 namespace mokorin::ui {
 
@@ -44,6 +45,8 @@ class PetTiles : public QWidget {
     const std::vector<int>& shownPets() const { return shown_; }
     // Where pet's tile is, or an empty rectangle when it is not shown.
     QRect tileRect(int pet) const;
+    // Where pet's tile shows that the pet has problems (beside its number).
+    QRectF markRect(int pet) const;
     int petAt(QPoint at) const;
     // The pet under the keyboard cursor; 0 when no pet is shown.
     int focusedPet() const;
@@ -79,6 +82,7 @@ class PetTiles : public QWidget {
     QString tooltip(int pet) const;
 
     PetDocument& doc_;
+    ProblemModel& problems_;
     int choice_ = 0;
     int scale_ = 2;
     int phase_ = 0;

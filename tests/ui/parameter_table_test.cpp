@@ -5,6 +5,7 @@
 
 #include "main_window_fixture.h"
 
+#include "data/frame_pixels.h"
 #include "document/pet_document.h"
 #include "ui/parameter_columns.h"
 #include "ui/parameter_table_model.h"
@@ -16,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -42,12 +44,16 @@ class ParameterTableTest : public MainWindowTest {
   protected:
     ui::ParameterTableWindow* table = nullptr;
 
-    // Pets 1..count: weight = pet, lifetime 10 * (pet % 3), ability pet % 2.
-    void openTable(int count) {
-        open(makeFile(QStringLiteral("table.MKC"), count, [count](PetTable& t) {
+    // Pets 1..count: weight = pet, lifetime 10 * (pet % 3), ability pet % 2,
+    // then what `prepare` does.
+    void openTable(int count, const std::function<void(PetTable&)>& prepare = {}) {
+        open(makeFile(QStringLiteral("table.MKC"), count, [&](PetTable& t) {
             for (int p = 1; p <= count; ++p) {
                 t.setParamByte(p, Field::Jumyo, static_cast<std::uint8_t>(10 * (p % 3)));
                 t.setParamByte(p, Field::Nouryoku, static_cast<std::uint8_t>(p % 2));
+            }
+            if (prepare) {
+                prepare(t);
             }
         }));
         window->mnuParamTable->trigger();
@@ -292,6 +298,38 @@ TEST_F(ParameterTableTest, AValueNoListShowsIsMarkedAndNeverChangedByShowingIt) 
     QApplication::processEvents();
     EXPECT_EQ(pets().paramByte(2, Field::GetupHour), 30);
     EXPECT_FALSE(doc->isModified());
+}
+
+TEST_F(ParameterTableTest, ARowOfAPetWithProblemsCarriesAMarkThatFollowsTheDocument) {
+    // Drawn pets on an island; pet 2 evolves into pet 3.
+    openTable(4, [](PetTable& t) {
+        for (int p = 1; p <= 4; ++p) {
+            setFramePixel(t.PetImage[static_cast<std::size_t>(p)], 0, 7, 7, true);
+            t.setParamByte(p, Field::GetPlace, 1);
+        }
+        t.setParamWord(2, condField(0, Cond::ShinkaPet), 3);
+    });
+    const auto number = [&](int pet) {
+        return table->model()->index(pet - 1, ParameterTableModel::NumberColumn);
+    };
+    for (int pet = 1; pet <= 4; ++pet) {
+        EXPECT_TRUE(number(pet).data(Qt::DecorationRole).isNull()) << "pet " << pet;
+    }
+    QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+    // Pet 3 emptied: pet 2 now evolves into a blank pet.
+    doc->setParamBlock(3, ParamBlock{}, QStringLiteral("消去"));
+    doc->setImage(3, ImageBlock{}, QStringLiteral("消去"));
+    QApplication::processEvents();
+    EXPECT_TRUE(std::ranges::any_of(changes, [&](const QList<QVariant>& c) {
+        return c[0].toModelIndex() == number(2);
+    })) << "pet 2's mark is shown again";
+    EXPECT_FALSE(number(2).data(Qt::DecorationRole).isNull());
+    EXPECT_TRUE(number(2).data(Qt::ToolTipRole).toString().contains(QStringLiteral("警告: ")));
+    EXPECT_TRUE(number(4).data(Qt::DecorationRole).isNull());
+    doc->history().undo();
+    doc->history().undo();
+    QApplication::processEvents();
+    EXPECT_TRUE(number(2).data(Qt::DecorationRole).isNull());
 }
 
 TEST_F(ParameterTableTest, TypedDigitsPickTheValueAndEnterKeepsIt) {

@@ -5,9 +5,11 @@
 
 #include "main_window_fixture.h"
 
+#include "data/frame_pixels.h"
 #include "document/pet_document.h"
 #include "frames/frame_layout.h"
 #include "ui/frame_cell.h"
+#include "ui/problem_mark.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -90,6 +92,40 @@ TEST_F(OverviewTest, ATileFollowsEditsImportsAndPaintsOfItsPetAlone) {
     open(makeFile(QStringLiteral("other.MKC"), 12));
     QApplication::processEvents();
     EXPECT_EQ(tiles->shownPets().size(), 12u);
+}
+
+TEST_F(OverviewTest, ATileOfAPetWithProblemsCarriesAMarkThatFollowsTheDocument) {
+    // Drawn pets on an island; pet 2 evolves into pet 3.
+    open(makeFile(QStringLiteral("pets.MKC"), 4, [](PetTable& t) {
+        for (int p = 1; p <= 4; ++p) {
+            setFramePixel(t.PetImage[static_cast<std::size_t>(p)], 0, 7, 7, true);
+            t.setParamByte(p, Field::GetPlace, 1);
+        }
+        t.setParamWord(2, condField(0, Cond::ShinkaPet), 3);
+    }));
+    ui::PetTiles* tiles = openTiles();
+    ASSERT_TRUE(tiles);
+    const auto markColor = [&](int pet) {
+        const QRect mark = tiles->markRect(pet).toAlignedRect();
+        return tiles->grab(mark).toImage().pixelColor(mark.width() / 2, mark.height() / 2);
+    };
+    const QColor none = markColor(1);
+    for (int pet = 2; pet <= 4; ++pet) {
+        EXPECT_EQ(markColor(pet), none) << "pet " << pet;
+    }
+
+    // Pet 3 emptied: pet 2 now evolves into a blank pet.
+    doc->setParamBlock(3, ParamBlock{}, QStringLiteral("消去"));
+    doc->setImage(3, ImageBlock{}, QStringLiteral("消去"));
+    QApplication::processEvents();
+    const QRegion painted = tiles->takePainted();
+    EXPECT_TRUE(painted.contains(tiles->markRect(2).toAlignedRect())) << "pet 2's mark painted";
+    EXPECT_EQ(markColor(2), ui::severityColor(Severity::Warning));
+    EXPECT_EQ(markColor(4), none);
+    doc->history().undo();
+    doc->history().undo();
+    QApplication::processEvents();
+    EXPECT_EQ(markColor(2), none);
 }
 
 TEST_F(OverviewTest, OpensWithTheCurrentPetsTileInViewAndUnderTheCursor) {
