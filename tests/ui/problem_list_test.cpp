@@ -5,6 +5,7 @@
 
 #include "main_window_fixture.h"
 
+#include "data/frame_pixels.h"
 #include "data/pet_rules.h"
 #include "document/pet_document.h"
 #include "document/pet_verbs.h"
@@ -13,9 +14,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QTreeWidget>
 #include <QUndoStack>
+
+#include <set>
+#include <tuple>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -131,6 +140,23 @@ TEST_F(ProblemListTest, FollowsEditsUndoAndCount) {
         EXPECT_NE(p.severity, Severity::Warning);
     }
     EXPECT_EQ(list->shownProblems().size(), list->problems().size() - count(Severity::Warning));
+
+    // One rule: only its rows, and they follow an edit.
+    list->findChild<QCheckBox*>(QStringLiteral("show_warning"))->setChecked(true);
+    auto* rule = list->findChild<QComboBox*>(QStringLiteral("rule"));
+    rule->setCurrentIndex(rule->findData(static_cast<int>(RuleId::ValueOutsideList)));
+    const auto shownPets = [&] {
+        std::vector<int> pets;
+        for (const Problem& p : list->shownProblems()) {
+            EXPECT_EQ(p.rule, RuleId::ValueOutsideList);
+            pets.push_back(p.pet);
+        }
+        return pets;
+    };
+    EXPECT_EQ(shownPets(), std::vector<int>{4});
+    setField(*doc, 2, *petField(Field::GetupHour), 30);
+    list->problems();
+    EXPECT_EQ(shownPets(), (std::vector<int>{2, 4}));
 }
 
 TEST_F(ProblemListTest, ARowGoesToItsPetAndPlace) {
@@ -200,6 +226,54 @@ TEST_F(ProblemListTest, F8AndShiftF8StepThroughTheShownRowsWrapping) {
     EXPECT_TRUE(samePlace(on(), shown.back())) << "Shift+F8 wraps";
     QTest::keyClick(list->tree(), Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_TRUE(samePlace(on(), shown[shown.size() - 2]));
+}
+
+// Every rule fires on this file; the list's rows and mkctool check's lines
+// name the same problems in the same words.
+TEST_F(ProblemListTest, TheListAndMkctoolCheckFindTheSameProblems) {
+    const QString path = makeFile(QStringLiteral("all.MKC"), 8, [](PetTable& t) {
+        prepareProblems(t);
+        t.setParamWord(6, condField(0, Cond::ShinkaPet), 6); // itself
+        t.setParamWord(6, condField(1, Cond::ShinkaPet), 7); // a blank pet
+        t.setParamByte(7, Field::Weight, 0);
+        t.setParamByte(5, lsUseField(2), 0); // a target without a stone
+        t.setParamByte(5, lsShinkaField(2), 3);
+        t.setParamByte(8, Field::Weight, 0); // dots, no values
+        setFramePixel(t.PetImage[8], 2, 1, 1, true);
+    });
+    open(path);
+    ui::ProblemListWindow* list = openList();
+    ASSERT_TRUE(list);
+    std::vector<std::tuple<int, QString, QString>> rows;
+    for (QTreeWidgetItemIterator it(list->tree()); *it; ++it) {
+        const QVariant v = (*it)->data(0, Qt::UserRole);
+        if (v.isValid()) {
+            const Problem p = v.value<Problem>();
+            const std::string_view key = ruleOf(p.rule).key;
+            rows.emplace_back(p.pet, QString::fromLatin1(key.data(), key.size()),
+                              (p.pet == 0 ? QStringLiteral("ファイル全体")
+                                          : QStringLiteral("ペット %1").arg(p.pet)) +
+                                  QStringLiteral(": ") + (*it)->text(2));
+        }
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(MKCTOOL_PATH),
+               {QStringLiteral("check"), QStringLiteral("--json"), QStringLiteral("--severity"),
+                QStringLiteral("注意"), path});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    std::vector<std::tuple<int, QString, QString>> lines;
+    for (const QJsonValue line : QJsonDocument::fromJson(tool.readAllStandardOutput()).array()) {
+        const QJsonObject o = line.toObject();
+        lines.emplace_back(o[u"pet"].toInt(), o[u"rule"].toString(), o[u"text"].toString());
+    }
+    std::ranges::sort(rows);
+    std::ranges::sort(lines);
+    EXPECT_EQ(rows, lines);
+    std::set<QString> fired;
+    for (const auto& row : rows) {
+        fired.insert(std::get<1>(row));
+    }
+    EXPECT_EQ(fired.size(), rules().size()) << "every rule fires";
 }
 
 TEST_F(ProblemListTest, EscClosesTheList) {
