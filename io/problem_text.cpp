@@ -65,9 +65,12 @@ QString ruleTitle(RuleId rule) {
     return QStringLiteral("たどり着けないペット");
 }
 
-QString problemSentence(const PetTable& table, const Problem& p) {
+QString problemSentence(const PetTable& table, const Problem& p, FieldNaming naming) {
     const FieldSite* site = p.field ? fieldSiteAt(p.field->offset) : nullptr;
-    const QString label = site ? fieldLabel(*site) : QString();
+    QString label = site ? fieldLabel(*site) : QString();
+    if (p.field && naming == FieldNaming::Caption && !fieldCaption(*p.field).isEmpty()) {
+        label = fieldCaption(*p.field);
+    }
     switch (p.rule) {
     case RuleId::ReferenceAboveCount:
         return QStringLiteral("%1 が %2 です。ペットは %3 匹なので、その番号のペットは"

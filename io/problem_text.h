@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace mokorin {
@@ -26,9 +27,14 @@ int listEnd(const PetTable& table, const FieldInfo& field);
 // A rule's name in a few words, for a filter: "一覧にない値".
 QString ruleTitle(RuleId rule);
 
+// How a sentence names a field: as the dump does ("GetupHour", "進化条件 2 の
+// ShinkaPet") for scripts and mkctool, or with the caption the windows show.
+enum class FieldNaming : std::uint8_t { Dump, Caption };
+
 // What was found, without naming the pet: for a list that shows the pet
 // beside it. Notices say what was found, not what will happen.
-QString problemSentence(const PetTable& table, const Problem& problem);
+QString problemSentence(const PetTable& table, const Problem& problem,
+                        FieldNaming naming = FieldNaming::Dump);
 // The sentence with its pet first ("ペット 3: ..."), the whole file's as
 // "ファイル全体: ...".
 QString problemText(const PetTable& table, const Problem& problem);

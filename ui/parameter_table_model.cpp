@@ -17,6 +17,7 @@ namespace mokorin::ui {
 
 namespace {
 constexpr int FrameScale = 2;
+constexpr int MarkSide = 10;
 } // namespace
 
 ParameterTableModel::ParameterTableModel(PetDocument& doc, QObject* parent)
@@ -94,7 +95,7 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
             }
             if (role == Qt::DecorationRole) {
                 const std::optional<Severity> worst = problems_.worstOf(pet);
-                return worst ? QVariant(problemMarkIcon(*worst)) : QVariant();
+                return worst ? QVariant(problemMarkPixmap(*worst, MarkSide)) : QVariant();
             }
             if (role == Qt::ToolTipRole) {
                 const std::vector<Problem>& problems = problems_.problemsOf(pet);

@@ -36,7 +36,9 @@ namespace {
 
 constexpr int Gap = 6;
 constexpr int NumberHeight = 16;
-constexpr int MarkSide = 10;
+// The mark of a pet's problems sits at the right of its number, clear of
+// the current tile's frame.
+constexpr int MarkInset = 4;
 
 std::vector<bool> petsWithProblems(const PetTable& t) {
     std::vector<bool> mask(static_cast<std::size_t>(MaxPet) + 1, false);
@@ -77,7 +79,7 @@ PetTiles::PetTiles(PetDocument& doc, QWidget* parent)
     });
     connect(&problems_, &ProblemModel::changed, this, [this](const std::vector<int>& pets) {
         for (const int pet : pets) {
-            update(markRect(pet).toAlignedRect());
+            update(tileRect(pet)); // the mark, and the number moving aside for it
         }
     });
 }
@@ -87,9 +89,10 @@ QRectF PetTiles::markRect(int pet) const {
     if (!r.isValid()) {
         return {};
     }
+    const qreal side = scale_ == 1 ? 8 : 10;
     const int frameBottom = r.top() + Gap + FrameSide * scale_;
-    return {static_cast<qreal>(r.right() - Gap - MarkSide + 1),
-            frameBottom + (NumberHeight - MarkSide) / 2.0 + 1, MarkSide, MarkSide};
+    return {r.right() - MarkInset - side + 1, frameBottom + (NumberHeight - side) / 2.0 + 1, side,
+            side};
 }
 
 void PetTiles::setFrameChoice(int choice) {
@@ -234,10 +237,14 @@ void PetTiles::paintEvent(QPaintEvent* event) {
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(frame.adjusted(-1, -1, 0, 0));
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(QRect(r.left(), frame.bottom() + 1, t.width(), NumberHeight), Qt::AlignCenter,
+        const std::optional<Severity> worst = problems_.worstOf(pet);
+        const QRectF mark = markRect(pet);
+        // A marked tile's number moves aside for the mark.
+        const int numberWidth = worst ? static_cast<int>(mark.left()) - r.left() : t.width();
+        p.drawText(QRect(r.left(), frame.bottom() + 1, numberWidth, NumberHeight), Qt::AlignCenter,
                    QString::number(pet));
-        if (const std::optional<Severity> worst = problems_.worstOf(pet)) {
-            paintProblemMark(p, markRect(pet), *worst);
+        if (worst) {
+            paintProblemMark(p, mark, *worst);
         }
         if (pet == current_) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 3));

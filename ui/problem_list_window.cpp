@@ -170,8 +170,9 @@ void ProblemListWindow::fillPet(QTreeWidgetItem* group, Severity severity, int p
         if (p.severity != severity || !passes(p)) {
             continue;
         }
-        auto* row = new QTreeWidgetItem({pet == 0 ? QString() : QString::number(pet),
-                                         placeCaption(p), problemSentence(table, p)});
+        auto* row =
+            new QTreeWidgetItem({pet == 0 ? QString() : QString::number(pet), placeCaption(p),
+                                 problemSentence(table, p, FieldNaming::Caption)});
         row->setData(0, ProblemRole, QVariant::fromValue(p));
         rows.push_back(row);
     }

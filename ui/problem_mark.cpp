@@ -2,11 +2,13 @@
 
 #include "io/problem_text.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <array>
+#include <map>
+#include <tuple>
 
 namespace mokorin::ui {
 
@@ -56,28 +58,25 @@ void paintProblemMark(QPainter& painter, const QRectF& box, Severity severity) {
     painter.restore();
 }
 
-const QIcon& problemMarkIcon(Severity severity) {
-    static std::array<QIcon, 3> icons;
-    QIcon& icon = icons[static_cast<std::size_t>(severity)];
-    if (icon.isNull()) {
-        // Drawn for each size a screen may ask for, never scaled.
-        for (const int side : {12, 16, 20, 24, 32, 40, 48}) {
-            QPixmap pixmap(side, side);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            paintProblemMark(p, QRectF(1, 1, side - 2, side - 2), severity);
-            p.end();
-            icon.addPixmap(pixmap);
-        }
+QPixmap problemMarkPixmap(Severity severity, int side) {
+    const qreal ratio = qApp->devicePixelRatio();
+    static std::map<std::tuple<Severity, int, qreal>, QPixmap> made;
+    QPixmap& pixmap = made[{severity, side, ratio}];
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(QSize(side, side) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        paintProblemMark(p, QRectF(0.5, 0.5, side - 1, side - 1), severity);
     }
-    return icon;
+    return pixmap;
 }
 
 QString problemLines(const PetTable& table, const std::vector<Problem>& problems) {
     QStringList lines;
     for (std::size_t i = 0; i < problems.size() && i < MostLines; ++i) {
         lines << severityWord(problems[i].severity) + QStringLiteral(": ") +
-                     problemSentence(table, problems[i]);
+                     problemSentence(table, problems[i], FieldNaming::Caption);
     }
     if (problems.size() > MostLines) {
         lines << QStringLiteral("ほかに %1 件（問題一覧 Ctrl+Shift+P）")

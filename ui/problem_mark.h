@@ -7,7 +7,7 @@
 #include "data/pet_table.h"
 
 #include <QColor>
-#include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 #include <vector>
@@ -20,8 +20,10 @@ namespace mokorin::ui {
 QColor severityColor(Severity severity);
 // Error: a disc; warning: a triangle; notice: a ring. Fits in `box`.
 void paintProblemMark(QPainter& painter, const QRectF& box, Severity severity);
-// The mark as an icon for a cell, sharp at any device pixel ratio.
-const QIcon& problemMarkIcon(Severity severity);
+// The mark for a cell, `side` device-independent pixels square, drawn at
+// the application's device pixel ratio so that it stays sharp; a cell shows
+// a picture at its own size, where an icon would take the view's icon size.
+QPixmap problemMarkPixmap(Severity severity, int side);
 // The first problems of a pet as lines for a tooltip ("警告: ..."), and how
 // many more there are.
 QString problemLines(const PetTable& table, const std::vector<Problem>& problems);

@@ -229,7 +229,7 @@ TEST_F(ProblemListTest, F8AndShiftF8StepThroughTheShownRowsWrapping) {
 }
 
 // Every rule fires on this file; the list's rows and mkctool check's lines
-// name the same problems in the same words.
+// name the same problems at the same places.
 TEST_F(ProblemListTest, TheListAndMkctoolCheckFindTheSameProblems) {
     const QString path = makeFile(QStringLiteral("all.MKC"), 8, [](PetTable& t) {
         prepareProblems(t);
@@ -244,16 +244,19 @@ TEST_F(ProblemListTest, TheListAndMkctoolCheckFindTheSameProblems) {
     open(path);
     ui::ProblemListWindow* list = openList();
     ASSERT_TRUE(list);
-    std::vector<std::tuple<int, QString, QString>> rows;
+    // (pet, rule, where: a field's offset, else the entry, slot or count)
+    using Found = std::tuple<int, QString, int>;
+    std::vector<Found> rows;
     for (QTreeWidgetItemIterator it(list->tree()); *it; ++it) {
         const QVariant v = (*it)->data(0, Qt::UserRole);
         if (v.isValid()) {
             const Problem p = v.value<Problem>();
             const std::string_view key = ruleOf(p.rule).key;
             rows.emplace_back(p.pet, QString::fromLatin1(key.data(), key.size()),
-                              (p.pet == 0 ? QStringLiteral("ファイル全体")
-                                          : QStringLiteral("ペット %1").arg(p.pet)) +
-                                  QStringLiteral(": ") + (*it)->text(2));
+                              p.place == Place::Field  ? p.field->offset
+                              : p.place == Place::File ? p.count
+                                                       : p.index);
+            EXPECT_FALSE((*it)->text(2).isEmpty());
         }
     }
     QProcess tool;
@@ -261,10 +264,14 @@ TEST_F(ProblemListTest, TheListAndMkctoolCheckFindTheSameProblems) {
                {QStringLiteral("check"), QStringLiteral("--json"), QStringLiteral("--severity"),
                 QStringLiteral("注意"), path});
     ASSERT_TRUE(tool.waitForFinished(60000));
-    std::vector<std::tuple<int, QString, QString>> lines;
+    std::vector<Found> lines;
     for (const QJsonValue line : QJsonDocument::fromJson(tool.readAllStandardOutput()).array()) {
         const QJsonObject o = line.toObject();
-        lines.emplace_back(o[u"pet"].toInt(), o[u"rule"].toString(), o[u"text"].toString());
+        int where = 0;
+        for (const char16_t* key : {u"offset", u"slot", u"condition", u"lifeStone", u"count"}) {
+            where = o.contains(key) ? o[key].toInt() : where;
+        }
+        lines.emplace_back(o[u"pet"].toInt(), o[u"rule"].toString(), where);
     }
     std::ranges::sort(rows);
     std::ranges::sort(lines);
