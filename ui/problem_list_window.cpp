@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -108,6 +109,8 @@ ProblemListWindow::ProblemListWindow(PetDocument& doc, QWidget& main)
         {QStringLiteral("ペット"), QStringLiteral("場所"), QStringLiteral("内容")});
     tree_->setUniformRowHeights(true);
     tree_->header()->setStretchLastSection(true);
+    // Rows leave the pet column empty: their pet's row names it.
+    tree_->setColumnWidth(0, tree_->indentation() * 3);
     layout->addWidget(tree_);
     connect(tree_, &QTreeWidget::itemActivated, this, &ProblemListWindow::choose);
 
@@ -170,9 +173,11 @@ void ProblemListWindow::fillPet(QTreeWidgetItem* group, Severity severity, int p
         if (p.severity != severity || !passes(p)) {
             continue;
         }
-        auto* row =
-            new QTreeWidgetItem({pet == 0 ? QString() : QString::number(pet), placeCaption(p),
-                                 problemSentence(table, p, FieldNaming::Caption)});
+        // The pet's own row above names the pet.
+        const QString place = placeCaption(p);
+        auto* row = new QTreeWidgetItem(
+            {QString(), place, problemSentence(table, p, FieldNaming::Caption)});
+        placeWidth_ = std::max(placeWidth_, tree_->fontMetrics().horizontalAdvance(place));
         row->setData(0, ProblemRole, QVariant::fromValue(p));
         rows.push_back(row);
     }
@@ -247,6 +252,12 @@ void ProblemListWindow::updatePets(const std::vector<int>& pets) {
 }
 
 void ProblemListWindow::showCounts() {
+    // Every place caption whole: the widest one seen so far.
+    const int placeColumn =
+        placeWidth_ + 2 * tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    if (tree_->columnWidth(1) < placeColumn) {
+        tree_->setColumnWidth(1, placeColumn);
+    }
     std::array<int, 3> all{};
     std::array<int, 3> passing{};
     for (const Problem& p : model_.problems()) {

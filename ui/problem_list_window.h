@@ -69,6 +69,7 @@ class ProblemListWindow : public QWidget {
     QComboBox* rule_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     std::array<QTreeWidgetItem*, 3> groups_{}; // by severity, always there
+    int placeWidth_ = 0;
     static inline QPointer<ProblemListWindow> open_;
 };
 
