@@ -43,6 +43,9 @@ void Form1::buildViewMenu() {
     mnuPreviousProblem = mnuShow->addAction(QStringLiteral("前の問題(&R)"));
     mnuPreviousProblem->setObjectName(QStringLiteral("mnuPreviousProblem"));
     mnuPreviousProblem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    // From every window of the editor: the list, the overview, the table, the graph.
+    mnuNextProblem->setShortcutContext(Qt::ApplicationShortcut);
+    mnuPreviousProblem->setShortcutContext(Qt::ApplicationShortcut);
     mnuShow->addSeparator();
     mnuBack = mnuShow->addAction(QStringLiteral("戻る(&B)"));
     mnuBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));

@@ -8,7 +8,6 @@
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/single_view.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -113,17 +112,6 @@ ProblemListWindow::ProblemListWindow(PetDocument& doc, QWidget& main)
     tree_->setColumnWidth(0, tree_->indentation() * 3);
     layout->addWidget(tree_);
     connect(tree_, &QTreeWidget::itemActivated, this, &ProblemListWindow::choose);
-
-    // F8 and Shift+F8 here as in the main window.
-    auto* next = new QAction(this);
-    next->setShortcut(QKeySequence(Qt::Key_F8));
-    next->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(next, &QAction::triggered, this, [this] { stepProblem(1); });
-    auto* previous = new QAction(this);
-    previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
-    previous->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(previous, &QAction::triggered, this, [this] { stepProblem(-1); });
-    addActions({next, previous});
 
     rebuild();
     connect(&model_, &ProblemModel::changed, this, &ProblemListWindow::updatePets);

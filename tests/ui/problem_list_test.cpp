@@ -11,6 +11,7 @@
 #include "document/pet_verbs.h"
 #include "ui/conditions_dialog.h"
 #include "ui/frame_painter.h"
+#include "ui/pet_overview_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,6 +227,15 @@ TEST_F(ProblemListTest, F8AndShiftF8StepThroughTheShownRowsWrapping) {
     EXPECT_TRUE(samePlace(on(), shown.back())) << "Shift+F8 wraps";
     QTest::keyClick(list->tree(), Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_TRUE(samePlace(on(), shown[shown.size() - 2]));
+    // And from another view.
+    window->mnuOverview->trigger();
+    ui::PetOverviewWindow* overview = ui::PetOverviewWindow::current();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+    overview->activateWindow();
+    QTest::keyClick(overview->tiles(), Qt::Key_F8);
+    EXPECT_TRUE(samePlace(on(), shown.back())) << "F8 in ペット一覧";
+    delete overview;
 }
 
 // Every rule fires on this file; the list's rows and mkctool check's lines
