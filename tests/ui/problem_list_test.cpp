@@ -293,6 +293,27 @@ TEST_F(ProblemListTest, TheListAndMkctoolCheckFindTheSameProblems) {
     EXPECT_EQ(fired.size(), rules().size()) << "every rule fires";
 }
 
+// While a dialog of the main window is open (the main window and its views
+// disabled), F8 changes nothing: the dialog edits the pet it opened on.
+TEST_F(ProblemListTest, F8WaitsWhileADialogOfTheMainWindowIsOpen) {
+    open(makeFile(QStringLiteral("pets.MKC"), 5, prepareProblems));
+    ui::ProblemListWindow* list = openList();
+    ASSERT_TRUE(list);
+    find("Combo_Petnum")->select(0);
+    QTest::mouseClick(window->Command1, Qt::LeftButton); // "条件設定"
+    auto* conditions = window->findChild<ui::Form2*>();
+    ASSERT_NE(conditions, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(conditions));
+    conditions->activateWindow();
+    QTest::keyClick(conditions, Qt::Key_F8);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->currentPet(), 1);
+    EXPECT_FALSE(list->isEnabled()) << "the list waits with the main window";
+    conditions->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(list->isEnabled());
+}
+
 TEST_F(ProblemListTest, EscClosesTheList) {
     ui::ProblemListWindow* list = openList();
     ASSERT_TRUE(list);
