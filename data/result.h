@@ -29,6 +29,8 @@ enum class ErrorKind : std::uint8_t {
     BadTable,          // a table of pets as text; `flaw` says how, `offset` its line (from 1)
     BadPaste, // text pasted onto the parameter table: BadTable's flaws and the paste's own, by
               // `pet` and field (`detail`, the field's name) rather than by column
+    BadMerge, // pets carried into a table (data/pet_merge.h): NothingToPaste, NoPlace or
+              // TooManyPets
     // Saving.
     EncodeFailed,  // a picture could not be encoded; `detail` the writer's words
     BadName,       // the name does not survive being turned into bytes

@@ -179,6 +179,13 @@ void PetDocument::replacePets(const PetTable& table, int petAfter, const QString
     PetTable& t = data_->pets;
     auto step =
         std::make_unique<Group>(*this, petAfter, petBefore != 0 ? petBefore : petAfter, what);
+    // A raised count comes first, so that the new pets are there when their
+    // bytes are shown; undone, it goes last.
+    const int countBefore = t.PetCount;
+    if (table.PetCount != countBefore) {
+        t.PetCount = table.PetCount;
+        new Step(*this, Area::Count, 0, {}, countBefore, table.PetCount, what, step.get());
+    }
     std::vector<std::pair<int, std::vector<ByteChange>>> changedImages;
     std::vector<std::pair<int, std::vector<ByteChange>>> changedParams;
     for (int pet = 1; pet <= MaxPet; ++pet) {
@@ -211,6 +218,9 @@ void PetDocument::replacePets(const PetTable& table, int petAfter, const QString
         return;
     }
     history_->push(step.release());
+    if (t.PetCount != countBefore) {
+        emit changed(DocumentChange::of(DocumentChange::Count));
+    }
     for (const auto& [pet, changes] : changedParams) {
         notifyParams(pet, changes);
     }

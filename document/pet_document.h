@@ -46,8 +46,8 @@ class PetDocument : public QObject {
     void setFrame(int pet, int slot, const FrameData& frame, const QString& what);
     // All nine frames as one step.
     void setImage(int pet, const ImageBlock& image, const QString& what);
-    // Every pet's parameters and frames as in `table`, as one step (copying
-    // or renumbering pets); the count and the current pet stay. Redoing it
+    // Every pet's parameters and frames, and the count, as in `table`, as one
+    // step (copying, renumbering or pasting pets); the current pet stays. Redoing it
     // shows `petAfter`, undoing it `petBefore` (a renumbered pet's two
     // numbers; 0 = the same as `petAfter`).
     void replacePets(const PetTable& table, int petAfter, const QString& what, int petBefore = 0);

@@ -125,4 +125,14 @@ void setFields(PetDocument& doc, std::span<const FieldWrite> writes, const QStri
         what);
 }
 
+Result<void> placePets(PetDocument& doc, std::span<const CarriedPet> pets, int at, RefChoice refs,
+                       const QString& what) {
+    auto table = std::make_unique<PetTable>(doc.pets());
+    if (Result<void> placed = mokorin::placePets(*table, pets, at, refs); !placed) {
+        return placed;
+    }
+    doc.replacePets(*table, at, what, doc.currentPet());
+    return {};
+}
+
 } // namespace mokorin

@@ -6,6 +6,7 @@
 
 #include "data/field_map.h"
 #include "data/frame_pixels.h"
+#include "data/pet_merge.h"
 #include "data/pet_moves.h"
 #include "data/pet_table.h"
 
@@ -37,6 +38,13 @@ void duplicatePet(PetDocument& doc, int from, int to);
 // Pet `from` moved to number `to`, every reference renumbered; the
 // references above the count, left as they were, are reported.
 RenumberReport movePet(PetDocument& doc, int from, int to);
+
+// Pets carried from another file or editor written from number `at` on
+// (data/pet_merge.h placePets: appended at PetCount + 1, raising the count),
+// as one step named `what`; then pet `at` is shown. A refusal changes
+// nothing.
+Result<void> placePets(PetDocument& doc, std::span<const CarriedPet> pets, int at, RefChoice refs,
+                       const QString& what);
 
 // Many pets' parameters changed at once (a batch edit, a paste), made by
 // `change` on a copy of the table: one step named `what`; the current pet

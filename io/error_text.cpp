@@ -295,6 +295,22 @@ QString unfitText(const Error& e) {
     }
 }
 
+QString mergeText(const Error& e) {
+    switch (e.flaw) {
+    case Flaw::NothingToPaste: return QStringLiteral("貼り付けるペットがありません。");
+    case Flaw::NoPlace:
+        return QStringLiteral("ペット %1 の位置には置けません（1〜%2 のどれかです）。")
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::TooManyPets:
+        return QStringLiteral("ペットが %1 匹になります。ペットは %2 匹までです。")
+            .arg(e.value)
+            .arg(e.limit);
+    default: break;
+    }
+    return QStringLiteral("ペットを貼り付けられません。");
+}
+
 } // namespace
 
 QString errorText(const Error& e) {
@@ -334,6 +350,7 @@ QString errorText(const Error& e) {
     case ErrorKind::BadJson: return jsonText(e);
     case ErrorKind::BadTable: return tableText(e);
     case ErrorKind::BadPaste: return pasteText(e);
+    case ErrorKind::BadMerge: return mergeText(e);
     case ErrorKind::UnfitPicture: return unfitText(e);
     case ErrorKind::EncodeFailed: return withReason(QStringLiteral("画像を作れません"), e);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");

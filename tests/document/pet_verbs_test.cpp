@@ -106,3 +106,30 @@ TEST(PetVerbs, EachIsOneNamedStepThatUndoes) {
         EXPECT_TRUE(doc.pets().PetImage == before->PetImage) << c.name;
     }
 }
+
+// Pets pasted over and after the last pet: one step each, and undo gives
+// back the count and every byte.
+TEST(PetVerbs, PlacedPetsAreOneStepThatUndoes) {
+    auto source = table();
+    const int carried[] = {2, 3};
+    for (const int at : {1, 5}) {
+        SCOPED_TRACE(at);
+        PetDocument doc;
+        doc.replaceTable(*table(), "four.MKC");
+        const auto before = std::make_unique<PetTable>(doc.pets());
+        ASSERT_TRUE(placePets(doc, carryPets(*source, carried), at, RefChoice::Remap,
+                              QStringLiteral("ペットの貼り付け")));
+        EXPECT_EQ(doc.history().count(), 1);
+        EXPECT_EQ(doc.history().undoText(), QStringLiteral("ペットの貼り付け"));
+        EXPECT_EQ(doc.petCount(), std::max(4, at + 1));
+        EXPECT_EQ(frameOf(doc.pets().PetImage[static_cast<std::size_t>(at)], 0), dots({{0, 0}}));
+        EXPECT_EQ(doc.pets().paramWord(at + 1, condField(0, Cond::ShinkaPet)), 4)
+            << "pet 3's reference to pet 4 was not carried and stays";
+        doc.history().undo();
+        EXPECT_EQ(doc.petCount(), before->PetCount);
+        EXPECT_EQ(doc.pets().PetParam, before->PetParam);
+        EXPECT_EQ(doc.pets().PetImage, before->PetImage);
+        doc.history().redo();
+        EXPECT_EQ(doc.petCount(), std::max(4, at + 1));
+    }
+}
