@@ -295,6 +295,23 @@ QString unfitText(const Error& e) {
     }
 }
 
+QString petListText(const Error& e) {
+    switch (e.flaw) {
+    case Flaw::NotWholeNumber:
+        return QStringLiteral("「%1」はペットの番号でも範囲（例: 5-9）でもありません。")
+            .arg(QString::fromStdString(e.cell));
+    case Flaw::PetOutsideCount:
+        return QStringLiteral("ペット %1 はありません（ペットは 1〜%2 です）。")
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::RepeatedPet:
+        return QStringLiteral("ペット %1 が二度指定されています（範囲が重なっています）。")
+            .arg(e.value);
+    default: break;
+    }
+    return QStringLiteral("ペットが指定されていません。");
+}
+
 QString mergeText(const Error& e) {
     switch (e.flaw) {
     case Flaw::NothingToPaste: return QStringLiteral("貼り付けるペットがありません。");
@@ -351,6 +368,7 @@ QString errorText(const Error& e) {
     case ErrorKind::BadTable: return tableText(e);
     case ErrorKind::BadPaste: return pasteText(e);
     case ErrorKind::BadMerge: return mergeText(e);
+    case ErrorKind::BadPetList: return petListText(e);
     case ErrorKind::UnfitPicture: return unfitText(e);
     case ErrorKind::EncodeFailed: return withReason(QStringLiteral("画像を作れません"), e);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");

@@ -253,6 +253,37 @@ TEST_F(MkcTool, DiffShowsFieldsFramesAndUnnamedBytesPetByPet) {
                                         : QStringLiteral("    %1  %1").arg(blank);
         EXPECT_EQ(lines.value(frame + 1 + y), expected) << "row " << y;
     }
+
+    // The same differences as JSON, one object each, with the same answer.
+    const ToolResult j =
+        runTool({QStringLiteral("diff"), QStringLiteral("--json"), path("a.MKC"), path("b.MKC")});
+    ASSERT_EQ(j.exitCode, 1) << j.err.toStdString();
+    const QJsonArray found = QJsonDocument::fromJson(j.out).array();
+    QStringList seen;
+    for (const QJsonValue v : found) {
+        const QJsonObject o = v.toObject();
+        QString key = o[u"what"].toString() + u' ' + QString::number(o[u"pet"].toInt()) + u' ' +
+                      o[u"field"].toString() + QString::number(o[u"slot"].toInt(-1)) + u' ';
+        key += o[u"a"].isArray() ? o[u"b"].toArray()[2].toString()
+                                 : QStringLiteral("%1→%2").arg(o[u"a"].toVariant().toString(),
+                                                               o[u"b"].toVariant().toString());
+        if (o.contains(u"headerB")) {
+            key += QStringLiteral(" header %1").arg(o[u"headerB"].toArray()[0].toInt());
+        }
+        seen << key;
+    }
+    const QString blank(FrameSide, u'.');
+    // The record length follows the frames' packing, in both forms.
+    EXPECT_TRUE(lines.contains(QStringLiteral("  RecLen: 110 → 116")));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("petCount 0 -1 3→2"),
+                                 QStringLiteral("field 1 RecLen-1 110→116"),
+                                 QStringLiteral("field 1 Weight-1 0→40"),
+                                 QStringLiteral("field 1 ShinkaCond[2].ShinkaPet-1 0→2"),
+                                 QStringLiteral("byte 1 -1 0→171"),
+                                 QStringLiteral("frame 1 3 #..............#"),
+                                 QStringLiteral("field 2 RecLen-1 110→116"),
+                                 QStringLiteral("frame 2 5 %1 header 16").arg(blank)}))
+        << j.out.toStdString();
 }
 
 TEST_F(MkcTool, GraphIsDotWithCyclesAndMissingTargetsInRed) {

@@ -176,6 +176,73 @@ QString diffText(const QString& pathA, const PetTable& a, const QByteArray& magi
     return out;
 }
 
+QJsonArray frameRowsJson(const ImageBlock& image, int slot) {
+    QJsonArray rows;
+    for (int y = 0; y < FrameSide; ++y) {
+        rows.append(frameRow(image, slot, y));
+    }
+    return rows;
+}
+
+QJsonArray headerJson(const ImageBlock& image, int slot) {
+    QJsonArray bytes;
+    for (int i = 0; i < FrameHeaderBytes; ++i) {
+        bytes.append(image[static_cast<std::size_t>(frameOffset(slot) + i)]);
+    }
+    return bytes;
+}
+
+// One object per difference, each with `what` and both values as `a` and
+// `b`: the pet count, the first three bytes, a field (its dump path), a byte
+// no field names, a frame (its rows as the dump writes them; `headerA` and
+// `headerB` when its width and height bytes differ too).
+QJsonArray diffJson(const PetTable& a, const QByteArray& magicA, const PetTable& b,
+                    const QByteArray& magicB, const TableDiff& diff) {
+    QJsonArray out;
+    if (diff.countAfter != diff.countBefore) {
+        out.append(QJsonObject{{QStringLiteral("what"), QStringLiteral("petCount")},
+                               {QStringLiteral("a"), diff.countBefore},
+                               {QStringLiteral("b"), diff.countAfter}});
+    }
+    if (magicA != magicB) {
+        out.append(QJsonObject{{QStringLiteral("what"), QStringLiteral("magic")},
+                               {QStringLiteral("a"), QString::fromLatin1(magicA.toHex())},
+                               {QStringLiteral("b"), QString::fromLatin1(magicB.toHex())}});
+    }
+    for (const PetDiff& pet : diff.pets) {
+        for (const FieldChange& f : pet.fields) {
+            out.append(QJsonObject{{QStringLiteral("what"), QStringLiteral("field")},
+                                   {QStringLiteral("pet"), pet.pet},
+                                   {QStringLiteral("field"), fieldPath(*f.site)},
+                                   {QStringLiteral("offset"), f.site->offset},
+                                   {QStringLiteral("a"), f.before},
+                                   {QStringLiteral("b"), f.after}});
+        }
+        for (const ByteChange& byte : pet.bytes) {
+            out.append(QJsonObject{{QStringLiteral("what"), QStringLiteral("byte")},
+                                   {QStringLiteral("pet"), pet.pet},
+                                   {QStringLiteral("offset"), byte.offset},
+                                   {QStringLiteral("a"), byte.before},
+                                   {QStringLiteral("b"), byte.after}});
+        }
+        const ImageBlock& imageA = a.PetImage[static_cast<std::size_t>(pet.pet)];
+        const ImageBlock& imageB = b.PetImage[static_cast<std::size_t>(pet.pet)];
+        for (const FrameChange& frame : pet.frames) {
+            QJsonObject o{{QStringLiteral("what"), QStringLiteral("frame")},
+                          {QStringLiteral("pet"), pet.pet},
+                          {QStringLiteral("slot"), frame.slot},
+                          {QStringLiteral("a"), frameRowsJson(imageA, frame.slot)},
+                          {QStringLiteral("b"), frameRowsJson(imageB, frame.slot)}};
+            if (headerText(imageA, frame.slot) != headerText(imageB, frame.slot)) {
+                o.insert(QStringLiteral("headerA"), headerJson(imageA, frame.slot));
+                o.insert(QStringLiteral("headerB"), headerJson(imageB, frame.slot));
+            }
+            out.append(o);
+        }
+    }
+    return out;
+}
+
 QString dotString(const QString& text) {
     QString quoted = text;
     quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
@@ -247,7 +314,7 @@ int runGraph(const QString& path, const std::optional<QString>& petText, Stones 
     return Success;
 }
 
-int runDiff(const QString& pathA, const QString& pathB) {
+int runDiff(const QString& pathA, const QString& pathB, bool json) {
     auto a = makeStartupTable();
     auto b = makeStartupTable();
     QByteArray magicA;
@@ -256,8 +323,11 @@ int runDiff(const QString& pathA, const QString& pathB) {
         return Trouble;
     }
     const TableDiff diff = diffTables(*a, *b);
-    if (const int printed = print(diffText(pathA, *a, magicA, pathB, *b, magicB, diff));
-        printed != Same) {
+    const QString out =
+        json ? QString::fromUtf8(QJsonDocument(diffJson(*a, magicA, *b, magicB, diff))
+                                     .toJson(QJsonDocument::Indented))
+             : diffText(pathA, *a, magicA, pathB, *b, magicB, diff);
+    if (const int printed = print(out); printed != Same) {
         return printed;
     }
     return diff.same() && magicA == magicB ? Same : Found;

@@ -25,7 +25,12 @@ int runBuild(const QString& jsonPath, const QString& outPath);
 // Lists the problems at `least` and above; 1 when an error is among the
 // file's problems, 2 when it cannot be read.
 int runCheck(const QString& path, bool json, Severity least);
-int runDiff(const QString& pathA, const QString& pathB);
+int runDiff(const QString& pathA, const QString& pathB, bool json);
+// Pets `pets` ("3,5-9") of SRC written into DST from `at` on, or appended;
+// all or nothing, written to `outPath` (DST itself without one).
+int runMerge(const QString& dstPath, const QString& srcPath, const QString& pets,
+             const std::optional<QString>& at, bool append, const std::optional<QString>& refs,
+             const std::optional<QString>& outPath);
 // Without stones, life-stone evolutions are neither drawn nor followed to
 // gather the family of `pet`.
 int runGraph(const QString& path, const std::optional<QString>& pet, Stones stones);

@@ -48,10 +48,10 @@ struct Command {
 };
 
 // Options that take a value.
-constexpr const char* ValueOptions[] = {"o",   "scale", "per-page", "first",
-                                        "pet", "only",  "severity"};
+constexpr const char* ValueOptions[] = {"o",    "scale",    "per-page", "first", "pet",
+                                        "only", "severity", "pets",     "at",    "refs"};
 // Options that are given or not.
-constexpr const char* FlagOptions[] = {"json", "no-stones", "tsv"};
+constexpr const char* FlagOptions[] = {"json", "no-stones", "tsv", "append"};
 
 // The command word as the parser will find it: the first argument that is
 // neither an option nor an option's value. Read from argv because the kind
@@ -130,6 +130,10 @@ int main(int argc, char* argv[]) {
     const QString tsv = QStringLiteral("tsv");
     const QString only = QStringLiteral("only");
     const QString severity = QStringLiteral("severity");
+    const QString pets = QStringLiteral("pets");
+    const QString at = QStringLiteral("at");
+    const QString append = QStringLiteral("append");
+    const QString refs = QStringLiteral("refs");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -166,9 +170,26 @@ int main(int argc, char* argv[]) {
          }},
         {QStringLiteral("diff"),
          {QStringLiteral("A.MKC"), QStringLiteral("B.MKC")},
-         {},
+         {json},
          false,
-         [](const QStringList& a, const auto&) { return runDiff(a[0], a[1]); }},
+         [](const QStringList& a, const OptionValues& o) {
+             return runDiff(a[0], a[1], o["json"].has_value());
+         }},
+        {QStringLiteral("merge"),
+         {QStringLiteral("DST.MKC"), QStringLiteral("SRC.MKC")},
+         {pets, at, append, refs, out},
+         false,
+         [](const QStringList& a, const OptionValues& o) {
+             if (!o["pets"]) {
+                 return usageError(QStringLiteral("--pets で取り込むペットを指定してください"));
+             }
+             if (o["at"].has_value() == o["append"].has_value()) {
+                 return usageError(
+                     QStringLiteral("--at N か --append のどちらか一つを指定してください"));
+             }
+             return runMerge(a[0], a[1], *o["pets"], o["at"], o["append"].has_value(), o["refs"],
+                             o["o"]);
+         }},
         {QStringLiteral("graph"),
          {QStringLiteral("FILE")},
          {pet, noStones},
