@@ -61,6 +61,7 @@ QImage framePair(const ImageBlock* here, const ImageBlock* there, int slot) {
     const FrameDots marked = differs ? differingDots(*here, *there, slot) : FrameDots();
     painter.setPen(differs ? DiffersBlack : Missing);
     painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+    painter.fillRect(1, 1 + side, side, PairGap, Missing); // between the two files
     drawFrame(painter, 1, here, slot, marked);
     drawFrame(painter, 1 + side + PairGap, there, slot, marked);
     return image;
@@ -84,6 +85,7 @@ QWidget* CompareWindow::buildDetailSide() {
     fields_->setUniformRowHeights(true);
     fields_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fields_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fields_->header()->setMinimumSectionSize(80);
     layout->addWidget(fields_, 1);
     takeValues_ = new QPushButton(QStringLiteral("この値を取り込む(&V)"), side);
     takeValues_->setObjectName(QStringLiteral("takeValues"));

@@ -95,6 +95,7 @@ void CompareWindow::build() {
     split->addWidget(buildPetSide());
     split->addWidget(buildDetailSide());
     split->setStretchFactor(1, 1);
+    split->setSizes({260, 640});
     layout->addWidget(split, 1);
 }
 
