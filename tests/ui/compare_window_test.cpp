@@ -183,5 +183,20 @@ TEST_F(CompareWindowTest, OffersToReadTheOtherFileAgainWhenItChanges) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+TEST_F(CompareWindowTest, AFileThatCannotBeReadOpensNothing) {
+    compare->close();
+    settle();
+    const QString damaged = dir.filePath(QStringLiteral("damaged.mkc"));
+    writeFile(damaged, QByteArray("MKC broken"));
+    dialogs.openAnswers.push_back(damaged);
+    window->mnuCompare->trigger();
+    compare = CompareWindow::current();
+    EXPECT_EQ(compare, nullptr);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.front().startsWith(
+        QStringLiteral("ファイル「damaged.mkc」を開けませんでした。")));
+    EXPECT_FALSE(doc->isModified());
+}
+
 } // namespace
 } // namespace mokorin::test
