@@ -31,9 +31,22 @@
 
 namespace mokorin::ui {
 
+namespace {
+
+// Taken before a read, so that a change while it reads is not missed.
+QFileInfo stampOf(const QString& path) {
+    QFileInfo info(path);
+    (void)info.lastModified(); // held from now on
+    (void)info.size();
+    return info;
+}
+
+} // namespace
+
 CompareWindow* CompareWindow::showSingle(PetDocument& doc, UserDialogs& dialogs, QWidget& main,
                                          const QString& path) {
     auto table = std::make_unique<PetTable>();
+    const QFileInfo stamp = stampOf(path);
     if (const Result<void> read = LoadCharaFile(path, *table, FileKinds::RegularOnly); !read) {
         dialogs.showError(&main, QStringLiteral("ファイル「%1」を開けませんでした。\n%2")
                                      .arg(QFileInfo(path).fileName(), errorText(read.error())));
@@ -42,7 +55,7 @@ CompareWindow* CompareWindow::showSingle(PetDocument& doc, UserDialogs& dialogs,
     static QSize size(900, 600);
     CompareWindow* window =
         showSingleView(open_, &main, size, [&] { return new CompareWindow(doc, dialogs, main); });
-    window->compareWith(path, std::move(table));
+    window->compareWith(path, std::move(table), stamp);
     return window;
 }
 
@@ -180,12 +193,13 @@ QWidget* CompareWindow::buildPetSide() {
     return side;
 }
 
-void CompareWindow::compareWith(const QString& path, std::unique_ptr<PetTable> table) {
+void CompareWindow::compareWith(const QString& path, std::unique_ptr<PetTable> table,
+                                const QFileInfo& stamp) {
     path_ = path;
     *other_ = *table;
     const QFileInfo info(path_);
-    readStamp_ = info.lastModified();
-    readSize_ = info.size();
+    readStamp_ = stamp.lastModified();
+    readSize_ = stamp.size();
     setWindowTitle(QStringLiteral("他のファイルと比較 - %1").arg(info.fileName()));
     fileLabel_->setText(QStringLiteral("あちら: %1").arg(info.fileName()));
     fileLabel_->setToolTip(QDir::toNativeSeparators(info.absoluteFilePath()));
@@ -228,6 +242,7 @@ void CompareWindow::onDiskChange(bool fileItself) {
 
 bool CompareWindow::reload() {
     auto table = std::make_unique<PetTable>();
+    const QFileInfo stamp = stampOf(path_);
     if (const Result<void> read = LoadCharaFile(path_, *table, FileKinds::RegularOnly); !read) {
         reloadLabel_->setText(
             QStringLiteral(
@@ -236,7 +251,7 @@ bool CompareWindow::reload() {
         reloadBar_->show();
         return false;
     }
-    compareWith(path_, std::move(table));
+    compareWith(path_, std::move(table), stamp);
     return true;
 }
 

@@ -20,6 +20,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFileInfo;
 class QFileSystemWatcher;
 class QKeyEvent;
 class QLabel;
@@ -77,7 +78,8 @@ class CompareWindow : public QWidget {
 
   private:
     CompareWindow(PetDocument& doc, UserDialogs& dialogs, QWidget& main);
-    void compareWith(const QString& path, std::unique_ptr<PetTable> table);
+    // `stamp`: the file as it was just before `table` was read from it.
+    void compareWith(const QString& path, std::unique_ptr<PetTable> table, const QFileInfo& stamp);
     void build();
     QWidget* buildPetSide();
     QWidget* buildDetailSide();
