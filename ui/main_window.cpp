@@ -171,6 +171,7 @@ void Form1::buildMenus() {
     mnuOsave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnusave = mnuFile->addAction(QStringLiteral("名前を付けて保存(&E)"));
     mnusave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuCompare = mnuFile->addAction(QStringLiteral("他のファイルと比較(&C)..."));
     mnuFile->addSeparator();
     mnupetmax = mnuFile->addAction(QStringLiteral("ペットの総数の変更(&Q)"));
     mnuFile->addSeparator();
@@ -213,7 +214,7 @@ void Form1::buildMenus() {
     mnuV->setObjectName(QStringLiteral("mnuV"));
     mnuVersion = mnuV->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
 
-    const std::array<std::pair<QAction*, const char*>, 22> names = {{
+    const std::array<std::pair<QAction*, const char*>, 23> names = {{
         {mnuNew, "mnuNew"},
         {mnuOverview, "mnuOverview"},
         {mnuGraph, "mnuGraph"},
@@ -232,6 +233,7 @@ void Form1::buildMenus() {
         {mnuOpen, "mnuOpen"},
         {mnuOsave, "mnuOsave"},
         {mnusave, "mnusave"},
+        {mnuCompare, "mnuCompare"},
         {mnupetmax, "mnupetmax"},
         {mnuExit, "mnuExit"},
         {mnuView, "mnuView"},
@@ -244,6 +246,7 @@ void Form1::buildMenus() {
     connect(mnuOpen, &QAction::triggered, this, &Form1::onOpen);
     connect(mnuOsave, &QAction::triggered, this, [this] { (void)onOverwriteSave(); });
     connect(mnusave, &QAction::triggered, this, [this] { (void)onSaveAs(); });
+    connect(mnuCompare, &QAction::triggered, this, &Form1::compareWithFile);
     connect(mnuExit, &QAction::triggered, this, &Form1::close);
     connect(mnupetmax, &QAction::triggered, this, &Form1::openPetCountDialog);
     connect(mnuView, &QAction::triggered, this, &Form1::openPreviewWindow);

@@ -72,6 +72,7 @@ class Form1 : public QMainWindow {
     QAction* mnuOpen = nullptr;
     QAction* mnuOsave = nullptr;
     QAction* mnusave = nullptr;
+    QAction* mnuCompare = nullptr;
     QAction* mnupetmax = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuView = nullptr;
@@ -212,6 +213,8 @@ class Form1 : public QMainWindow {
     // True when the file was written.
     bool onOverwriteSave();
     bool onSaveAs();
+    // 他のファイルと比較: a file chosen, then the compare window over it.
+    void compareWithFile();
     // The overwrite target's file name, or 無題.
     QString documentName() const;
     void updateTitle();

@@ -1,6 +1,6 @@
-// The ﾌｧｲﾙ menu's commands: opening, saving, 新規作成, the title and the
-// question before unsaved changes are dropped, a recovery's offer, and
-// character files dropped on the window.
+// The ﾌｧｲﾙ menu's commands: opening, saving, 新規作成, comparing with another
+// file, the title and the question before unsaved changes are dropped, a
+// recovery's offer, and character files dropped on the window.
 #include "ui/main_window.h"
 
 #include "ui/main_window_parts.h"
@@ -8,6 +8,7 @@
 #include "document/pet_document.h"
 #include "document/recovery_keeper.h"
 #include "io/error_text.h"
+#include "ui/compare/compare_window.h"
 #include "ui/user_dialogs.h"
 
 #include <QDateTime>
@@ -163,6 +164,13 @@ bool Form1::onOverwriteSave() {
         return onSaveAs();
     }
     return saveTo(QString::fromStdString(doc_.dataPath()));
+}
+
+void Form1::compareWithFile() {
+    // Read only: the document's own file and unsaved changes stay as they are.
+    if (const auto path = dialogs_.openFile(this, FilterCharaFiles)) {
+        (void)CompareWindow::showSingle(doc_, dialogs_, *this, *path);
+    }
 }
 
 } // namespace mokorin::ui
