@@ -27,10 +27,12 @@ enum class ErrorKind : std::uint8_t {
     BadJson,           // a JSON value; `flaw` says what it should be, `detail` its path
     UnfitPicture,      // a good picture that is not the frames it should be; `flaw` says how
     BadTable,          // a table of pets as text; `flaw` says how, `offset` its line (from 1)
-    BadPaste, // text pasted onto the parameter table: BadTable's flaws and the paste's own, by
-              // `pet` and field (`detail`, the field's name) rather than by column
-    BadMerge, // pets carried into a table (data/pet_merge.h): NothingToPaste, NoPlace or
-              // TooManyPets
+    BadPaste,   // text pasted onto the parameter table: BadTable's flaws and the paste's own, by
+                // `pet` and field (`detail`, the field's name) rather than by column
+    BadMerge,   // pets carried into a table (data/pet_merge.h): NothingToPaste, NoPlace or
+                // TooManyPets
+    BadPetClip, // pets on the clipboard (io/pet_clip.h): NotPetClip, NoPets, TooManyPets,
+                // PetOutsideCount (the old number as `value`) or SizeDiffers
     // Saving.
     EncodeFailed,  // a picture could not be encoded; `detail` the writer's words
     BadName,       // the name does not survive being turned into bytes
@@ -96,6 +98,9 @@ enum class Flaw : std::uint8_t {
     PetPastCount,      // shows pets up to `value`; the file has `limit`
     // PictureTooLarge.
     TooManyMegabytes, // `value` MB once decoded, above the reader's `limit`
+    // BadPetClip.
+    NotPetClip,  // no magic of ours, or a version this editor does not read (`value`)
+    SizeDiffers, // `value` bytes where the count makes `limit`
 };
 
 struct Error {
