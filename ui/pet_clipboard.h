@@ -25,9 +25,10 @@ QString petsText(const PetTable& table, std::span<const int> pets);
 
 // The pets of a table as text: a header naming a pet column (番号 or
 // mkctool's "pet") and fields by caption or mkctool's name, then a row per
-// pet. Each becomes a pet with those values over a new row's and blank
-// frames, carried from the number its row names. Refused whole as mkctool's
-// table-import refuses a table (BadTable: the line and column).
+// pet. Each becomes a pet with those values over a new row's values, its
+// frames blank, carried from the number its row names. Refused whole as
+// mkctool's table-import refuses a table (BadTable: the line and column;
+// BadMerge NothingToPaste for no rows).
 Result<std::vector<CarriedPet>> petsFromText(const QString& text);
 
 } // namespace mokorin::ui

@@ -7,12 +7,17 @@
 #include "io/pet_clip.h"
 #include "ui/parameter_columns.h"
 #include "ui/parameter_table_window.h"
+#include "ui/toolkit/window_rules.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QUndoStack>
 
 using namespace mokorin;
@@ -215,6 +220,57 @@ TEST_F(PetClipboardTest, DamagedPetsAndTooManyPetsAreRefusedWithoutChange) {
         EXPECT_EQ(doc->petCount(), MaxPet - 1);
         EXPECT_TRUE(doc->pets().PetParam == before->PetParam);
         dialogs.petPasteAnswers.clear();
+    }
+}
+
+// The real question: overwrite and remap unless told otherwise; a cancel is
+// no choice.
+TEST(PetPasteQuestion, OffersEachPlaceAndEachWayWithReferences) {
+    ui::QtUserDialogs dialogs;
+    // Checks the buttons `checked` (object names), then accepts, or rejects
+    // when there are none.
+    const auto answer = [](QStringList checked, QStringList* shown) {
+        QTimer::singleShot(0, [checked, shown] {
+            auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!ask) {
+                ADD_FAILURE() << "no question shown";
+                return;
+            }
+            for (const QRadioButton* button : ask->findChildren<QRadioButton*>()) {
+                if (button->isChecked()) {
+                    *shown << button->objectName();
+                }
+            }
+            EXPECT_GE(ask->width(), ui::captionBarWidth(*ask));
+            for (const QString& name : checked) {
+                ask->findChild<QRadioButton*>(name)->setChecked(true);
+            }
+            checked.isEmpty() ? ask->reject() : ask->accept();
+        });
+    };
+    struct Case {
+        QStringList checked;
+        std::optional<ui::PetPasteChoice> choice;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("PetPastePlace0")}, ui::PetPasteChoice{}},
+        {{QStringLiteral("PetPastePlace1"), QStringLiteral("PetPasteRefs1")},
+         ui::PetPasteChoice{.append = true, .refs = RefChoice::Keep}},
+        {{QStringLiteral("PetPasteRefs2")}, ui::PetPasteChoice{.refs = RefChoice::Clear}},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checked.join(u' ').toStdString());
+        QStringList shown;
+        answer(c.checked, &shown);
+        const auto choice = dialogs.askPetPaste(nullptr, 3, 12, 40);
+        EXPECT_EQ(shown,
+                  (QStringList{QStringLiteral("PetPastePlace0"), QStringLiteral("PetPasteRefs0")}));
+        ASSERT_EQ(choice.has_value(), c.choice.has_value());
+        if (choice) {
+            EXPECT_EQ(choice->append, c.choice->append);
+            EXPECT_EQ(choice->refs, c.choice->refs);
+        }
     }
 }
 
