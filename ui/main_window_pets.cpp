@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace mokorin::ui {
 
 namespace {
@@ -74,6 +76,7 @@ void Form1::pastePetsFrom(const QMimeData* mime, const QString& whyNot, int pet)
     }
     const int at = choice->append ? count + 1 : pet;
     const int last = at + pets - 1;
+    // Refused before the overwrite is asked about, as placePets would.
     if (last > MaxPet) {
         dialogs_.showError(this, nothingPasted(errorText(Error{.kind = ErrorKind::BadMerge,
                                                                .flaw = Flaw::TooManyPets,
