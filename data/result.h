@@ -32,6 +32,8 @@ enum class ErrorKind : std::uint8_t {
     BadPetList, // a list of pets typed as "3,5-9" (data/pet_list.h)
     BadMerge,   // pets carried into a table (data/pet_merge.h): NothingToPaste, NoPlace or
                 // TooManyPets
+    BadPetClip, // pets on the clipboard (io/pet_clip.h): NotPetClip, NoPets, TooManyPets,
+                // PetOutsideCount (the old number as `value`) or SizeDiffers
     // Saving.
     EncodeFailed,  // a picture could not be encoded; `detail` the writer's words
     BadName,       // the name does not survive being turned into bytes
@@ -97,6 +99,9 @@ enum class Flaw : std::uint8_t {
     PetPastCount,      // shows pets up to `value`; the file has `limit`
     // PictureTooLarge.
     TooManyMegabytes, // `value` MB once decoded, above the reader's `limit`
+    // BadPetClip.
+    NotPetClip,  // no magic of ours, or a version this editor does not read (`value`)
+    SizeDiffers, // `value` bytes where the count makes `limit`
 };
 
 struct Error {

@@ -328,6 +328,34 @@ QString mergeText(const Error& e) {
     return QStringLiteral("ペットを貼り付けられません。");
 }
 
+// Another editor's pets on the clipboard: the reason after the whole refusal.
+QString petClipText(const Error& e) {
+    const QString refused = QStringLiteral("クリップボードのペットのデータが壊れています。");
+    switch (e.flaw) {
+    case Flaw::NotPetClip:
+        if (e.value != 0) {
+            return refused +
+                   QStringLiteral("このエディタでは読めない版の形式です（版 %1）。").arg(e.value);
+        }
+        return refused;
+    case Flaw::NoPets: return refused + QStringLiteral("ペットが 1 匹もありません。");
+    case Flaw::TooManyPets:
+        return refused +
+               QStringLiteral("ペットが %1 匹あります（最大 %2）。").arg(e.value).arg(e.limit);
+    case Flaw::PetOutsideCount:
+        return refused + QStringLiteral("ペットの番号が %1 になっています（1〜%2 のどれかです）。")
+                             .arg(e.value)
+                             .arg(e.limit);
+    case Flaw::SizeDiffers:
+        return refused +
+               QStringLiteral("%1 バイトありますが、ペットの数からは %2 バイトのはずです。")
+                   .arg(e.value)
+                   .arg(e.limit);
+    default: break;
+    }
+    return refused;
+}
+
 } // namespace
 
 QString errorText(const Error& e) {
@@ -369,6 +397,7 @@ QString errorText(const Error& e) {
     case ErrorKind::BadPaste: return pasteText(e);
     case ErrorKind::BadMerge: return mergeText(e);
     case ErrorKind::BadPetList: return petListText(e);
+    case ErrorKind::BadPetClip: return petClipText(e);
     case ErrorKind::UnfitPicture: return unfitText(e);
     case ErrorKind::EncodeFailed: return withReason(QStringLiteral("画像を作れません"), e);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");

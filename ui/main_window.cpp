@@ -206,6 +206,12 @@ void Form1::buildMenus() {
     mnuMovePet = mnuEdit->addAction(QStringLiteral("ペットの番号を変更(&M)..."));
     connect(mnuDuplicatePet, &QAction::triggered, this, &Form1::duplicatePet);
     connect(mnuMovePet, &QAction::triggered, this, &Form1::movePet);
+    mnuCopyPets = mnuEdit->addAction(QStringLiteral("ペットをコピー(&O)"));
+    mnuPastePets = mnuEdit->addAction(QStringLiteral("ペットを貼り付け(&T)..."));
+    mnuCopyPets->setObjectName(QStringLiteral("mnuCopyPets"));
+    mnuPastePets->setObjectName(QStringLiteral("mnuPastePets"));
+    connect(mnuCopyPets, &QAction::triggered, this, &Form1::copyPets);
+    connect(mnuPastePets, &QAction::triggered, this, &Form1::pastePets);
     buildViewMenu();
     auto* mnuAnime = menuBar()->addMenu(QStringLiteral("ｱﾆﾒﾁｪｯｸ"));
     mnuAnime->setObjectName(QStringLiteral("mnuAnime"));

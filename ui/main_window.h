@@ -92,6 +92,8 @@ class Form1 : public QMainWindow {
     QAction* mnuGoTo = nullptr;
     QAction* mnuDuplicatePet = nullptr;
     QAction* mnuMovePet = nullptr;
+    QAction* mnuCopyPets = nullptr;
+    QAction* mnuPastePets = nullptr;
     QAction* mnuProblems = nullptr;
     QAction* mnuNextProblem = nullptr;
     QAction* mnuPreviousProblem = nullptr;
@@ -128,6 +130,11 @@ class Form1 : public QMainWindow {
     void clearFrameAt(int slot);
     void copyAllFrames();
     void pasteAllFrames();
+    // Whole pets, to and from this or another editor: the pets selected in
+    // パラメータ一覧 while it is open with a selection, else the current
+    // pet; the paste asks where, and is one undo step.
+    void copyPets();
+    void pastePets();
     void saveFrameSheet();
     void importFrameSheet();
     // アニメをGIFで保存: the preview's animations of the current pet.
@@ -155,6 +162,8 @@ class Form1 : public QMainWindow {
     void pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet, int slot,
                         bool mirrored);
     void pasteAllFramesFrom(const QMimeData* mime, const QString& whyNot, int pet);
+    void pastePetsFrom(const QMimeData* mime, const QString& whyNot, int pet);
+    std::vector<int> petsToCopy() const;
     // Reads the clipboard for a paste into the current pet, which `paste`
     // is given with what was read.
     void readClipboardForPet(const QStringList& formats,

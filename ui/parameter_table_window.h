@@ -38,6 +38,7 @@ class ParameterTableWindow : public QWidget {
     static ParameterTableWindow* current();
 
     QTableView* view() const { return view_; }
+    const PetDocument& document() const { return doc_; }
     ParameterTableModel* model() const { return model_; }
     ParameterTableProxy* proxy() const { return proxy_; }
 
@@ -53,6 +54,9 @@ class ParameterTableWindow : public QWidget {
     // selected pet; or sets the pet references of the column to 0.
     void setSelectedPets();
     void clearSelectedReferences();
+    // The pets of the selected rows, in the order the table shows them (the
+    // current row's when none is selected).
+    std::vector<int> selectedPets() const;
 
   signals:
     void petChosen(int pet);
@@ -68,8 +72,6 @@ class ParameterTableWindow : public QWidget {
     void sizeColumns();
     void updateCount();
     void updateBatchActions();
-    // The pets of the selected rows, in the order the table shows them.
-    std::vector<int> selectedPets() const;
     // The pet shown in row `row` of the table as sorted and filtered.
     int petAtRow(int row) const;
     // `column` := `value` for every pet of `pets`, as one step.

@@ -2,6 +2,7 @@
 // The file dialogs and error messages of the main window, behind an
 // interface so that tests can script them.
 
+#include "data/pet_merge.h"
 #include "frames/anim_gif.h"
 
 #include <QString>
@@ -25,6 +26,13 @@ inline const QString FileFilter = QStringLiteral(
     "|*.bmp;*.png;*.gif;*.ico;*.jpg;*.jpeg;*.mmp");
 inline constexpr int FilterCharaFiles = 1;
 inline constexpr int FilterPictures = 2;
+
+// Where pasted pets go (over the current pet and those after it, or after
+// the last pet) and what becomes of their references to one another.
+struct PetPasteChoice {
+    bool append = false;
+    RefChoice refs = RefChoice::Remap;
+};
 
 // The answers to 「変更を保存しますか?」.
 enum class SaveChoice { Save, Discard, Cancel };
@@ -78,6 +86,16 @@ class UserDialogs {
         (void)goOn;
         return true;
     }
+    // Where `count` pets go, the current pet being `current` of `petCount`;
+    // nothing when the user cancelled. Unscripted, a cancel.
+    virtual std::optional<PetPasteChoice> askPetPaste(QWidget* parent, int count, int current,
+                                                      int petCount) {
+        (void)parent;
+        (void)count;
+        (void)current;
+        (void)petCount;
+        return std::nullopt;
+    }
     // Unsaved changes of the file named `name` are about to be dropped:
     // 保存, 保存しない or キャンセル (Esc and the close box cancel).
     virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
@@ -104,6 +122,8 @@ class QtUserDialogs : public UserDialogs {
     std::optional<int> chooseEntry(QWidget* parent, const QString& title, const QString& label,
                                    const QStringList& entries, int proposed) override;
     bool confirm(QWidget* parent, const QString& question, const QString& goOn) override;
+    std::optional<PetPasteChoice> askPetPaste(QWidget* parent, int count, int current,
+                                              int petCount) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
     bool askDiscardDrawing(QWidget* parent) override;
     RecoveryChoice askRestore(QWidget* parent, const QString& name,

@@ -72,6 +72,13 @@ class ScriptedDialogs : public ui::UserDialogs {
         questions << question;
         return take(confirmAnswers, true);
     }
+    // Unscripted, or nothing: a cancel.
+    std::deque<std::optional<ui::PetPasteChoice>> petPasteAnswers;
+    int petPastePrompts = 0;
+    std::optional<ui::PetPasteChoice> askPetPaste(QWidget*, int, int, int) override {
+        ++petPastePrompts;
+        return take(petPasteAnswers, std::optional<ui::PetPasteChoice>());
+    }
     std::deque<ui::SaveChoice> saveChoices;
     QStringList savePrompts; // the name each 「変更を保存しますか?」 showed
     ui::SaveChoice askSaveChanges(QWidget*, const QString& name) override {
