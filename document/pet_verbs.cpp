@@ -132,6 +132,10 @@ Result<void> placePets(PetDocument& doc, std::span<const CarriedPet> pets, int a
         return placed;
     }
     doc.replacePets(*table, at, what, doc.currentPet());
+    // The first pet placed is shown, as a redo of the step shows it.
+    if (doc.currentPet() != at) {
+        doc.setCurrentPet(at);
+    }
     return {};
 }
 

@@ -121,6 +121,7 @@ TEST(PetVerbs, PlacedPetsAreOneStepThatUndoes) {
                               QStringLiteral("ペットの貼り付け")));
         EXPECT_EQ(doc.history().count(), 1);
         EXPECT_EQ(doc.history().undoText(), QStringLiteral("ペットの貼り付け"));
+        EXPECT_EQ(doc.currentPet(), at) << "the first pet placed is shown";
         EXPECT_EQ(doc.petCount(), std::max(4, at + 1));
         EXPECT_EQ(frameOf(doc.pets().PetImage[static_cast<std::size_t>(at)], 0), dots({{0, 0}}));
         EXPECT_EQ(doc.pets().paramWord(at + 1, condField(0, Cond::ShinkaPet)), 4)
