@@ -10,10 +10,8 @@
 
 namespace mokorin {
 
-namespace {
-
-Error tableError(Flaw flaw, int line, std::string_view column, std::int64_t value = 0,
-                 std::int64_t limit = 0) {
+Error tableError(Flaw flaw, int line, std::string_view column, std::int64_t value,
+                 std::int64_t limit) {
     return Error{.kind = ErrorKind::BadTable,
                  .flaw = flaw,
                  .offset = line,
@@ -21,6 +19,8 @@ Error tableError(Flaw flaw, int line, std::string_view column, std::int64_t valu
                  .limit = limit,
                  .detail = std::string(column)};
 }
+
+namespace {
 
 Result<void> petInCount(int pet, int line, int count) {
     if (pet < 1 || pet > count) {

@@ -19,6 +19,11 @@ namespace mokorin {
 // A header row, then pets 1..PetCount with every column, numbers as stored.
 std::string tableToText(const PetTable& table, TableSeparator sep);
 
+// A refusal of a table as text: `flaw` at line `line`, in `column` when one
+// is concerned.
+Error tableError(Flaw flaw, int line, std::string_view column, std::int64_t value = 0,
+                 std::int64_t limit = 0);
+
 // Writes the values of `text` into the pets its "pet" column names. The
 // first row names the columns: "pet" and any others, in any order. A value
 // must be a whole number in its list's range (columnRange), or the value the

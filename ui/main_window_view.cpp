@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace mokorin::ui {
 

@@ -18,16 +18,6 @@ namespace {
 
 const QString NumberCaption = QStringLiteral("番号");
 
-Error tableError(Flaw flaw, int line, std::string detail, std::int64_t value = 0,
-                 std::int64_t limit = 0) {
-    return Error{.kind = ErrorKind::BadTable,
-                 .flaw = flaw,
-                 .offset = line,
-                 .value = value,
-                 .limit = limit,
-                 .detail = std::move(detail)};
-}
-
 } // namespace
 
 QMimeData* petsMimeData(const PetTable& table, std::span<const int> pets) {
