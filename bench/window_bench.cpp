@@ -19,6 +19,7 @@
 #if __has_include("ui/frame_painter.h")
 #include "ui/frame_painter.h"
 #include <QMouseEvent>
+#include <functional>
 #endif
 // The document's folder was doc/ in earlier versions.
 #if __has_include("document/pet_document.h")
@@ -255,8 +256,10 @@ void PainterSwitchFrame(benchmark::State& state) {
 BENCHMARK(PainterSwitchFrame)->Unit(benchmark::kMicrosecond);
 
 // A stroke step on a painter as large as the screen, zoomed to 32 pixels a
-// dot, with the repaint (goal: at most 1 ms).
-template <typename Painter> void strokeZoomed(benchmark::State& state, Painter* painter) {
+// dot, with the repaint (goal: at most 1 ms); `prepare` chooses the tool.
+template <typename Painter>
+void strokeZoomed(benchmark::State& state, Painter* painter,
+                  const std::function<void(ui::PaintGrid*)>& prepare = {}) {
     if constexpr (requires { painter->grid()->setZoom(32); }) {
         // Put back afterwards: a painter left over the main window would make
         // the later window benchmarks paint less than they should.
@@ -268,6 +271,10 @@ template <typename Painter> void strokeZoomed(benchmark::State& state, Painter* 
         painter->grid()->setZoom(32);
         QApplication::processEvents();
         ui::PaintGrid* grid = painter->grid();
+        const ui::PaintGrid::Tool tool = grid->tool();
+        if (prepare) {
+            prepare(grid);
+        }
         const auto send = [grid](QEvent::Type type, QPointF at) {
             QMouseEvent event(type, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
             QCoreApplication::sendEvent(grid, &event);
@@ -281,6 +288,9 @@ template <typename Painter> void strokeZoomed(benchmark::State& state, Painter* 
             grid->repaint();
         }
         send(QEvent::MouseButtonRelease, {16, 16});
+        painter->undo();
+        grid->setTool(tool);
+        grid->setSymmetry({});
         painter->grid()->setZoom(0);
         painter->showNormal();
         painter->grid()->setFixedSize(512, 512);
@@ -294,6 +304,16 @@ void PainterStrokeZoomed(benchmark::State& state) {
     strokeZoomed(state, painterFixture().painter);
 }
 BENCHMARK(PainterStrokeZoomed)->Unit(benchmark::kMicrosecond);
+
+// The same with a filled ellipse mirrored both ways: each step draws the
+// shape again from the frame as it was, four times (goal: at most 1 ms).
+void PainterSymmetricEllipseZoomed(benchmark::State& state) {
+    strokeZoomed(state, painterFixture().painter, [](ui::PaintGrid* grid) {
+        grid->setTool(ui::PaintGrid::Tool::FilledEllipse);
+        grid->setSymmetry({true, true, 15, 15});
+    });
+}
+BENCHMARK(PainterSymmetricEllipseZoomed)->Unit(benchmark::kMicrosecond);
 #endif
 
 #if __has_include("ui/pet_overview_window.h")
@@ -661,6 +681,7 @@ void checkGoals(Goals& goals) {
     goals.timeAtMost("OverviewFollowsAnEdit", nullptr, 2000);
     goals.timeAtMost("PainterSwitchFrame", nullptr, 5000);
     goals.timeAtMost("PainterStrokeZoomed", nullptr, 1000);
+    goals.timeAtMost("PainterSymmetricEllipseZoomed", "PainterStrokeZoomed", 1000);
     goals.timeAtMost("TableOpen", nullptr, 100000);
     goals.timeAtMost("TableSort", nullptr, 20000);
     goals.timeAtMost("TableBatchEdit", nullptr, 50000);

@@ -106,14 +106,4 @@ DotBlock darkDots(const QImage& picture) {
     return block;
 }
 
-FrameData dragShape(const FrameData& base, DragShape shape, QPoint from, QPoint to, bool black) {
-    FrameData frame = base;
-    if (shape == DragShape::Line) {
-        drawLine(frame, from.x(), from.y(), to.x(), to.y(), black);
-    } else {
-        drawRect(frame, from.x(), from.y(), to.x(), to.y(), black, shape == DragShape::FilledRect);
-    }
-    return frame;
-}
-
 } // namespace mokorin

@@ -1,7 +1,7 @@
 #pragma once
 // What the painter does to a rectangle of dots of one frame (lift, move,
-// clear, mirror, copy out, paste in) and the shape a drag draws, without
-// widgets. Rectangles are in dots; what falls outside the frame is lost.
+// clear, mirror, copy out, paste in), without widgets. Rectangles are in dots; what falls outside
+// the frame is lost.
 
 #include "data/frame_pixels.h"
 
@@ -46,9 +46,5 @@ void editDots(FrameData& frame, const QRect& dots, DotsEdit edit);
 QImage dotsPicture(const FrameData& frame, const QRect& dots);
 // A dot wherever the picture is dark, no larger than a frame.
 DotBlock darkDots(const QImage& picture);
-
-enum class DragShape { Line, Rect, FilledRect };
-// `base` with the shape a drag from `from` to `to` draws.
-FrameData dragShape(const FrameData& base, DragShape shape, QPoint from, QPoint to, bool black);
 
 } // namespace mokorin

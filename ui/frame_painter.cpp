@@ -36,20 +36,6 @@ namespace {
 constexpr int MinZoom = 4;
 constexpr int MaxZoom = 64;
 
-QString toolHint(PaintGrid::Tool tool) {
-    switch (tool) {
-    case PaintGrid::Tool::Pen: return QStringLiteral("ペン: ドラッグで描きます");
-    case PaintGrid::Tool::Line: return QStringLiteral("直線: 始点から終点までドラッグします");
-    case PaintGrid::Tool::Rect: return QStringLiteral("四角: 角から角までドラッグします");
-    case PaintGrid::Tool::FilledRect:
-        return QStringLiteral("塗りつぶし四角: 角から角までドラッグします");
-    case PaintGrid::Tool::Fill: return QStringLiteral("塗りつぶし: つながった同じ色を塗ります");
-    case PaintGrid::Tool::Select:
-        return QStringLiteral("選択: 範囲をドラッグ、中をドラッグか矢印キーで移動、Delete で消去");
-    }
-    return {};
-}
-
 // A step of the painter's history: one slot's frame as it was before (or,
 // once undone, after) the step. Pushed after the drawing is on the grid.
 class PaintStep : public QUndoCommand {
@@ -160,26 +146,6 @@ void FramePainter::switchTo(int slot) {
 void FramePainter::updateTitle() {
     setWindowTitle(
         QStringLiteral("ドット編集 - ペット%1 %2").arg(pet_).arg(frameCaptionText(slot_)));
-}
-
-void FramePainter::chooseTool(PaintGrid::Tool tool) {
-    grid_->setTool(tool);
-    tools_->button(static_cast<int>(tool))->setChecked(true);
-    if (tool != PaintGrid::Tool::Select) {
-        grid_->setSelection({});
-    }
-    showStatus(QPoint(-1, -1));
-}
-
-void FramePainter::showStatus(QPoint dot) {
-    statusDot_ = dot;
-    const QString where = dot.x() >= 0 ? QStringLiteral("(%1, %2)").arg(dot.x()).arg(dot.y())
-                                       : QStringLiteral("(-, -)");
-    const QString colours = grid_->blackOnLeft() ? QStringLiteral("左ボタン 黒・右ボタン 白")
-                                                 : QStringLiteral("左ボタン 白・右ボタン 黒");
-    status_->setText(QStringLiteral("%1　%2　%3　倍率 %4")
-                         .arg(where, toolHint(grid_->tool()), colours)
-                         .arg(grid_->dotSize()));
 }
 
 void FramePainter::record(const FrameData& before) {

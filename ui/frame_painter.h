@@ -77,6 +77,7 @@ class FramePainter : public SecondaryWindow {
     QGridLayout* buildLivePreview();
     QVBoxLayout* buildSide();
     void addTools(QVBoxLayout* side);
+    void addDrawingOptions(QVBoxLayout* side);
     void addActions(QVBoxLayout* side);
     void addUnderlay(QVBoxLayout* side);
     void connectGrid();
@@ -121,6 +122,10 @@ class FramePainter : public SecondaryWindow {
     std::array<QToolButton*, FrameCount> strip_{};
     std::array<QLabel*, 6> live_{};
     QButtonGroup* tools_ = nullptr;
+    QCheckBox* symmetryLeftRight_ = nullptr;
+    QCheckBox* symmetryTopBottom_ = nullptr;
+    QCheckBox* pixelPerfect_ = nullptr;
+    QComboBox* pattern_ = nullptr;
     QComboBox* underlay_ = nullptr;
     QCheckBox* underlayMirrored_ = nullptr;
     QTimer* animation_ = nullptr;

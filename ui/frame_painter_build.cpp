@@ -105,44 +105,6 @@ QVBoxLayout* FramePainter::buildSide() {
     return side;
 }
 
-void FramePainter::addTools(QVBoxLayout* side) {
-    tools_ = new QButtonGroup(this);
-    auto* toolRow = new QGridLayout;
-    struct ToolName {
-        const char* name;
-        const char* text;
-        const char* key;
-    };
-    static constexpr ToolName toolNames[] = {
-        {"ToolPen", "ペン", "B"},        {"ToolLine", "直線", "L"},
-        {"ToolRect", "四角", "R"},       {"ToolFilledRect", "塗りつぶし四角", nullptr},
-        {"ToolFill", "塗りつぶし", "F"}, {"ToolSelect", "選択", "S"},
-    };
-    int i = 0;
-    for (const ToolName& t : toolNames) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(t.name));
-        b->setText(QString::fromUtf8(t.text));
-        b->setToolTip(t.key ? QStringLiteral("%1 (%2)").arg(b->text(), QLatin1String(t.key))
-                            : b->text());
-        b->setCheckable(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        tools_->addButton(b, i);
-        toolRow->addWidget(b, i / 2, i % 2);
-        if (t.key) {
-            const auto tool = static_cast<PaintGrid::Tool>(i);
-            connect(new QShortcut(QKeySequence(QLatin1String(t.key)), this), &QShortcut::activated,
-                    this, [this, tool] { chooseTool(tool); });
-        }
-        ++i;
-    }
-    tools_->button(0)->setChecked(true);
-    connect(tools_, &QButtonGroup::idClicked, this,
-            [this](int id) { chooseTool(static_cast<PaintGrid::Tool>(id)); });
-    side->addLayout(toolRow);
-}
-
 void FramePainter::addActions(QVBoxLayout* side) {
     auto* actions = new QGridLayout;
     struct Action {

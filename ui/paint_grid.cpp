@@ -16,12 +16,31 @@ namespace {
 
 // Dots are never drawn smaller than this while the grid fits its widget.
 constexpr int MinDot = 16;
+constexpr int Margin = 2 * PaintGrid::HandleBand;
+
+std::optional<StrokeTool> strokeTool(PaintGrid::Tool tool) {
+    switch (tool) {
+    case PaintGrid::Tool::Pen: return StrokeTool::Pen;
+    case PaintGrid::Tool::Line: return StrokeTool::Line;
+    case PaintGrid::Tool::Rect: return StrokeTool::Rect;
+    case PaintGrid::Tool::FilledRect: return StrokeTool::FilledRect;
+    case PaintGrid::Tool::Ellipse: return StrokeTool::Ellipse;
+    case PaintGrid::Tool::FilledEllipse: return StrokeTool::FilledEllipse;
+    case PaintGrid::Tool::Fill: return StrokeTool::Fill;
+    case PaintGrid::Tool::Select: break;
+    }
+    return std::nullopt;
+}
+
+Dot dotOf(QPoint p) {
+    return {p.x(), p.y()};
+}
 
 } // namespace
 
 PaintGrid::PaintGrid(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaintGrid"));
-    setMinimumSize(FrameSide * MinDot + 1, FrameSide * MinDot + 1);
+    setMinimumSize(FrameSide * MinDot + 1 + Margin, FrameSide * MinDot + 1 + Margin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::CrossCursor);
@@ -31,7 +50,7 @@ PaintGrid::PaintGrid(QWidget* parent) : QWidget(parent) {
 
 QSize PaintGrid::sizeHint() const {
     const int d = zoom_ > 0 ? zoom_ : 24;
-    return {FrameSide * d + 1, FrameSide * d + 1};
+    return {FrameSide * d + 1 + Margin, FrameSide * d + 1 + Margin};
 }
 
 void PaintGrid::setFrame(const FrameData& frame) {
@@ -44,6 +63,19 @@ void PaintGrid::setTool(Tool tool) {
     tool_ = tool;
 }
 
+void PaintGrid::setSymmetry(const Symmetry& symmetry) {
+    options_.symmetry = symmetry;
+    update();
+}
+
+void PaintGrid::setPattern(Pattern pattern) {
+    options_.pattern = pattern;
+}
+
+void PaintGrid::setPixelPerfect(bool on) {
+    options_.pixelPerfect = on;
+}
+
 void PaintGrid::setUnderlay(const std::optional<FrameData>& underlay) {
     underlay_ = underlay;
     update();
@@ -54,7 +86,7 @@ void PaintGrid::setZoom(int dot) {
     if (zoom_ > 0) {
         setFixedSize(sizeHint());
     } else {
-        setMinimumSize(FrameSide * MinDot + 1, FrameSide * MinDot + 1);
+        setMinimumSize(FrameSide * MinDot + 1 + Margin, FrameSide * MinDot + 1 + Margin);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     update();
@@ -87,7 +119,7 @@ int PaintGrid::dotSize() const {
     if (zoom_ > 0) {
         return zoom_;
     }
-    return std::max(1, (std::min(width(), height()) - 1) / FrameSide);
+    return std::max(1, (std::min(width(), height()) - 1 - Margin) / FrameSide);
 }
 
 QRect PaintGrid::dotRect(int x, int y) const {
@@ -141,6 +173,7 @@ void PaintGrid::paintEvent(QPaintEvent* event) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(1, 1, -1, -1));
     }
+    paintAxes(p);
     if (hasFocus()) {
         p.setPen(QPen(QColor(220, 40, 40), 2));
         p.drawRect(dotRect(cursor_.x(), cursor_.y()).adjusted(1, 1, -1, -1));
@@ -150,6 +183,12 @@ void PaintGrid::paintEvent(QPaintEvent* event) {
 void PaintGrid::mousePressEvent(QMouseEvent* event) {
     if (painting_ || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)) {
         return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        draggedAxis_ = handleAt(event->position());
+        if (draggedAxis_ != Axis::None) {
+            return;
+        }
     }
     painting_ = true;
     black_ = (event->button() == Qt::LeftButton) == blackFirst_;
@@ -166,30 +205,27 @@ void PaintGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     emit strokeStarted(strokeBase_);
-    if (tool_ == Tool::Fill) {
-        floodFill(frame_, start_.x(), start_.y(), black_);
-    } else {
-        applyShape(start_);
-    }
-    update();
-    emit frameChanged();
+    options_.held = (event->modifiers() & Qt::ShiftModifier) != 0;
+    path_ = {dotOf(start_)};
+    applyStroke();
 }
 
-void PaintGrid::applyShape(QPoint to) {
-    switch (tool_) {
-    case Tool::Pen:
-        // Every dot between two mouse positions, however far apart they are.
-        drawLine(frame_, last_.x(), last_.y(), to.x(), to.y(), black_);
-        break;
-    case Tool::Line: frame_ = dragShape(strokeBase_, DragShape::Line, start_, to, black_); break;
-    case Tool::Rect: frame_ = dragShape(strokeBase_, DragShape::Rect, start_, to, black_); break;
-    case Tool::FilledRect:
-        frame_ = dragShape(strokeBase_, DragShape::FilledRect, start_, to, black_);
-        break;
-    case Tool::Fill:
-    case Tool::Select: break;
+void PaintGrid::applyStroke() {
+    if (const std::optional<StrokeTool> tool = strokeTool(tool_)) {
+        frame_ = paintStroke(strokeBase_, *tool, path_, black_, options_);
+        update();
+        emit frameChanged();
     }
-    last_ = to;
+}
+
+void PaintGrid::holdShapes(bool held) {
+    if (!painting_ || options_.held == held) {
+        return;
+    }
+    options_.held = held;
+    if (tool_ != Tool::Pen && tool_ != Tool::Fill && tool_ != Tool::Select) {
+        applyStroke(); // Shift pressed or let go mid-drag shows at once
+    }
 }
 
 void PaintGrid::moveSelectionBy(QPoint by) {
@@ -200,12 +236,21 @@ void PaintGrid::moveSelectionBy(QPoint by) {
 }
 
 void PaintGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (draggedAxis_ != Axis::None) {
+        dragAxis(event->position());
+        return;
+    }
     const QPoint dot = dotAt(event->position());
     if (!painting_) {
+        const Axis handle = handleAt(event->position());
+        setCursor(handle == Axis::Vertical     ? Qt::SizeHorCursor
+                  : handle == Axis::Horizontal ? Qt::SizeVerCursor
+                                               : Qt::CrossCursor);
         emit hovered(rect().contains(event->position().toPoint()) ? dot : QPoint(-1, -1));
         return;
     }
     emit hovered(dot);
+    holdShapes((event->modifiers() & Qt::ShiftModifier) != 0);
     if (tool_ == Tool::Fill || dot == last_) {
         return;
     }
@@ -219,22 +264,109 @@ void PaintGrid::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
-    applyShape(dot);
-    update();
-    emit frameChanged();
+    if (tool_ == Tool::Pen) {
+        // Every dot between two pointer positions, however far apart.
+        const std::vector<Dot> between = lineDots(dotOf(last_), dotOf(dot));
+        path_.insert(path_.end(), between.begin() + 1, between.end());
+    } else {
+        path_ = {dotOf(start_), dotOf(dot)};
+    }
+    last_ = dot;
+    applyStroke();
 }
 
 void PaintGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (draggedAxis_ != Axis::None && event->button() == Qt::LeftButton) {
+        draggedAxis_ = Axis::None;
+        return;
+    }
     if (!painting_ ||
         event->button() != ((black_ == blackFirst_) ? Qt::LeftButton : Qt::RightButton)) {
         return;
     }
     painting_ = false;
+    path_.clear();
+    options_.held = false;
     if (tool_ == Tool::Select && !movingSelection_) {
         return; // a selection is no drawing
     }
     movingSelection_ = false;
     emit strokeFinished();
+}
+
+int PaintGrid::axisPosition(Axis axis) const {
+    const QRect origin = dotRect(0, 0);
+    const int d = dotSize();
+    // In half dots: 15 is the line between dots 7 and 8, 14 the middle of dot 7.
+    if (axis == Axis::Vertical) {
+        return origin.left() + (options_.symmetry.axisX2 + 1) * d / 2;
+    }
+    return origin.top() + (options_.symmetry.axisY2 + 1) * d / 2;
+}
+
+PaintGrid::Axis PaintGrid::handleAt(QPointF position) const {
+    const QRect all = dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
+    const double x = position.x();
+    const double y = position.y();
+    const bool inTopBand = y < all.top() || y > all.bottom() + 1;
+    const bool inSideBand = x < all.left() || x > all.right() + 1;
+    if (options_.symmetry.leftRight && inTopBand && !inSideBand &&
+        std::abs(x - axisPosition(Axis::Vertical)) <= HandleBand) {
+        return Axis::Vertical;
+    }
+    if (options_.symmetry.topBottom && inSideBand && !inTopBand &&
+        std::abs(y - axisPosition(Axis::Horizontal)) <= HandleBand) {
+        return Axis::Horizontal;
+    }
+    return Axis::None;
+}
+
+void PaintGrid::dragAxis(QPointF position) {
+    const QPointF origin = dotRect(0, 0).topLeft();
+    const double d = dotSize();
+    const auto halfDots = [d](double offset) {
+        return std::clamp(static_cast<int>(std::lround(2 * offset / d)) - 1, 0,
+                          2 * (FrameSide - 1));
+    };
+    Symmetry s = options_.symmetry;
+    if (draggedAxis_ == Axis::Vertical) {
+        s.axisX2 = halfDots(position.x() - origin.x());
+    } else {
+        s.axisY2 = halfDots(position.y() - origin.y());
+    }
+    if (s.axisX2 != options_.symmetry.axisX2 || s.axisY2 != options_.symmetry.axisY2) {
+        setSymmetry(s);
+        emit symmetryChanged(s);
+    }
+}
+
+void PaintGrid::paintAxes(QPainter& p) const {
+    const QRect all = dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
+    const QColor colour(210, 40, 150);
+    const int h = HandleBand - 2;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (options_.symmetry.leftRight) {
+        const int x = axisPosition(Axis::Vertical);
+        p.fillRect(QRect(x - 1, all.top(), 2, all.height() + 1), colour);
+        // The handles: triangles in the margin pointing at the axis.
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(
+            QPolygon({{x - h, all.top() - h - 1}, {x + h, all.top() - h - 1}, {x, all.top() - 1}}));
+        p.drawPolygon(QPolygon(
+            {{x - h, all.bottom() + h + 2}, {x + h, all.bottom() + h + 2}, {x, all.bottom() + 2}}));
+    }
+    if (options_.symmetry.topBottom) {
+        const int y = axisPosition(Axis::Horizontal);
+        p.fillRect(QRect(all.left(), y - 1, all.width() + 1, 2), colour);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygon(
+            {{all.left() - h - 1, y - h}, {all.left() - h - 1, y + h}, {all.left() - 1, y}}));
+        p.drawPolygon(QPolygon(
+            {{all.right() + h + 2, y - h}, {all.right() + h + 2, y + h}, {all.right() + 2, y}}));
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void PaintGrid::wheelEvent(QWheelEvent* event) {
@@ -253,9 +385,17 @@ void PaintGrid::leaveEvent(QEvent*) {
     emit hovered(QPoint(-1, -1));
 }
 
+void PaintGrid::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift) {
+        holdShapes(false);
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
 void PaintGrid::keyPressEvent(QKeyEvent* event) {
     QPoint by;
     switch (event->key()) {
+    case Qt::Key_Shift: holdShapes(true); return;
     case Qt::Key_Left: by = {-1, 0}; break;
     case Qt::Key_Right: by = {1, 0}; break;
     case Qt::Key_Up: by = {0, -1}; break;
@@ -263,8 +403,10 @@ void PaintGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
         if (!painting_) {
             emit strokeStarted(frame_);
-            setFrameDot(frame_, cursor_.x(), cursor_.y(),
-                        !frameDot(frame_, cursor_.x(), cursor_.y()));
+            StrokeOptions single = options_;
+            single.pattern = Pattern::Solid;
+            frame_ = paintStroke(frame_, StrokeTool::Pen, {dotOf(cursor_)},
+                                 !frameDot(frame_, cursor_.x(), cursor_.y()), single);
             update();
             emit frameChanged();
             emit strokeFinished();

@@ -3,20 +3,28 @@
 // keyboard on one frame, a selection, zoom and grid lines.
 
 #include "frames/frame_edit.h"
+#include "frames/paint_stroke.h"
 
 #include <QWidget>
 
 #include <optional>
+#include <vector>
+
+class QPainter;
 
 namespace mokorin::ui {
 
 // The zoomed 16 x 16 grid. Left button paints black, right button white
 // (swapped by X); arrows move a cursor dot, or the selection when there is
-// one, and Space toggles the dot.
+// one, and Space toggles the dot. Shift held during a drag levels a line and
+// squares a box or ellipse. With symmetry on, every stroke is mirrored about
+// the axes, drawn over the grid and dragged by their handles in the margin.
 class PaintGrid : public QWidget {
     Q_OBJECT
   public:
-    enum class Tool { Pen, Line, Rect, FilledRect, Fill, Select };
+    enum class Tool { Pen, Line, Rect, FilledRect, Fill, Select, Ellipse, FilledEllipse };
+    // The margin around the dots that holds the axes' handles.
+    static constexpr int HandleBand = 10;
 
     explicit PaintGrid(QWidget* parent = nullptr);
 
@@ -25,6 +33,12 @@ class PaintGrid : public QWidget {
     void setFrame(const FrameData& frame);
     void setTool(Tool tool);
     Tool tool() const { return tool_; }
+    void setSymmetry(const Symmetry& symmetry);
+    const Symmetry& symmetry() const { return options_.symmetry; }
+    void setPattern(Pattern pattern);
+    Pattern pattern() const { return options_.pattern; }
+    void setPixelPerfect(bool on);
+    bool pixelPerfect() const { return options_.pixelPerfect; }
     // A faint picture under the dots; nullopt for none.
     void setUnderlay(const std::optional<FrameData>& underlay);
     QPoint cursorDot() const { return cursor_; }
@@ -55,6 +69,8 @@ class PaintGrid : public QWidget {
     void zoomRequested(int steps, QPointF at);
     // dotSize() is now `dot`: after a zoom, or a resize of a fitted grid.
     void dotSizeChanged(int dot);
+    // An axis was dragged to a new place.
+    void symmetryChanged(const mokorin::Symmetry& symmetry);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,19 +78,32 @@ class PaintGrid : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     QSize sizeHint() const override;
 
   private:
-    void applyShape(QPoint to);
+    enum class Axis { None, Vertical, Horizontal };
+    // The stroke so far drawn again from the frame as it was before it.
+    void applyStroke();
+    void holdShapes(bool held);
+    // Where an axis lies across the widget, in pixels.
+    int axisPosition(Axis axis) const;
+    // The axis whose handle is at `position`, if it is shown.
+    Axis handleAt(QPointF position) const;
+    void dragAxis(QPointF position);
+    void paintAxes(QPainter& p) const;
     void noteDotSize();
     void moveSelectionBy(QPoint by);
 
     FrameData frame_{};
     FrameData strokeBase_{};
     std::optional<FrameData> underlay_;
+    StrokeOptions options_;
+    std::vector<Dot> path_; // the pointer's dots since the button went down
+    Axis draggedAxis_ = Axis::None;
     Tool tool_ = Tool::Pen;
     bool painting_ = false;
     bool black_ = true;

@@ -82,42 +82,6 @@ TEST(FrameSelection, EditsKeepToTheSelectedDots) {
     }
 }
 
-TEST(FrameSelection, DragsDrawTheirShapeOverTheBase) {
-    struct Case {
-        const char* name;
-        DragShape shape;
-        QPoint from, to;
-        Art expected;
-    };
-    const Case cases[] = {
-        {"line",
-         DragShape::Line,
-         {5, 4},
-         {8, 7},
-         with({{4, ".....#.........."},
-               {5, "......#........."},
-               {6, ".......#........"},
-               {7, "........#......."}})},
-        {"rect from its bottom right",
-         DragShape::Rect,
-         {9, 7},
-         {6, 5},
-         with({{5, "......####......"}, {6, "......#..#......"}, {7, "......####......"}})},
-        {"filled rect past the edge",
-         DragShape::FilledRect,
-         {13, 14},
-         {20, 20},
-         with({{14, ".............###"}, {15, ".............###"}})},
-    };
-    for (const Case& c : cases) {
-        const FrameData base = frameFrom(Sample);
-        EXPECT_EQ(text(dragShape(base, c.shape, c.from, c.to, true)), text(c.expected)) << c.name;
-        EXPECT_EQ(text(dragShape(frameFrom(c.expected), c.shape, c.from, c.to, false)),
-                  text(dragShape(base, c.shape, c.from, c.to, false)))
-            << c.name << ": white drawn over the shape";
-    }
-}
-
 TEST(FrameSelection, RectanglesAndDotsStayInTheFrame) {
     struct Point {
         QPoint in, out;

@@ -79,6 +79,7 @@ TEST_F(PainterTest, AFastDragPaintsEveryDotOnTheWay) {
     ui::FramePainter* painter = openPainter(0);
     ASSERT_TRUE(painter);
     ui::PaintGrid* grid = painter->grid();
+    grid->setPixelPerfect(false); // every dot of the path, corners too
     // Two moves far apart, as a fast mouse reports them.
     QTest::mousePress(grid, Qt::LeftButton, {}, at(grid, 1, 1));
     QTest::mouseMove(grid, at(grid, 14, 6));

@@ -2,7 +2,7 @@
 // saves it as a PNG: the pictures in the README are made this way.
 //   window-shot OUT.png            the main window
 //   window-shot --painter OUT.png  the frame painter on that pet's 右向き,
-//                                  over 左向き mirrored
+//                                  over 左向き mirrored, left-right symmetry on
 //   window-shot --overview OUT.png ペット一覧 of twelve such pets
 //   window-shot --graph OUT.png    進化の系統図 of a small family of them
 //   window-shot --large-graph OUT.png  a family of 100 of them, each pet
@@ -321,6 +321,7 @@ int main(int argc, char** argv) {
     dots->load();
     dots->findChild<QComboBox*>(QStringLiteral("Underlay"))->setCurrentIndex(7); // 左向き
     dots->findChild<QCheckBox*>(QStringLiteral("UnderlayMirrored"))->setChecked(true);
+    dots->findChild<QCheckBox*>(QStringLiteral("SymmetryLeftRight"))->setChecked(true);
     // Half drawn: the right half of 右向き cleared, to draw over the underlay.
     mokorin::FrameData f = dots->frame();
     mokorin::drawRect(f, 8, 0, 15, 15, false, true);
