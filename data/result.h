@@ -21,6 +21,7 @@ enum class ErrorKind : std::uint8_t {
     TooLarge,       // over `limit` bytes; `value` is the size when it was known, else 0
     // Contents.
     Damaged,           // a character file; `flaw` says how
+    DamagedRecovery,   // a recovery file: NotRecovery, BadChecksum, NoPets or TooManyPets
     UnsupportedFormat, // a picture in none of the formats read
     DamagedPicture,    // a picture whose headers or data do not hold together
     PictureTooLarge,   // wider or taller than `limit` points; `value` the larger side

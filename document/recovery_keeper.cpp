@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSessionManager>
 
@@ -193,12 +194,20 @@ std::optional<OrphanRecovery> RecoveryKeeper::takeOrphan() {
             takeLock(info.absoluteFilePath()); // unlocked, and so removed, at once
         }
     }
-    // Newest first: the one offered is the last work done.
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*") + RecoverySuffix}, QDir::Files, QDir::Time);
+    // Newest first: the one offered is the last work done. Folders, FIFOs
+    // and devices are listed too, to be named and left alone.
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("*") + RecoverySuffix},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
     for (const QFileInfo& info : files) {
         const QString file = info.absoluteFilePath();
         if (file == QFileInfo(file_).absoluteFilePath()) {
+            continue;
+        }
+        if (!info.isFile()) {
+            say(QStringLiteral(
+                    "「%1」は通常のファイルではないので、復元に使わずにそのままにしました。")
+                    .arg(file));
             continue;
         }
         std::shared_ptr<QLockFile> lock = takeLock(lockFor(file));
@@ -217,6 +226,24 @@ std::optional<OrphanRecovery> RecoveryKeeper::takeOrphan() {
         return OrphanRecovery{file, std::move(*recovery), std::move(lock)};
     }
     return std::nullopt;
+}
+
+void RecoveryKeeper::findOrphan(QObject* context,
+                                std::function<void(std::optional<OrphanRecovery>)> found) {
+    worker_.start([this, context = QPointer<QObject>(context), found = std::move(found)] {
+        // Shared, so that the answer can travel in a copyable call.
+        auto orphan = std::make_shared<std::optional<OrphanRecovery>>(takeOrphan());
+        QMetaObject::invokeMethod(
+            this,
+            [this, context, found, orphan] {
+                if (context) {
+                    found(std::move(*orphan));
+                }
+                orphan->reset(); // unlocked: kept for the next start unless taken
+                emit orphanLookedFor();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void RecoveryKeeper::restore(OrphanRecovery orphan) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,8 +61,14 @@ class RecoveryKeeper : public QObject {
 
     // The newest recovery whose editor no longer runs, locked for this one.
     // Damaged or foreign recovery files met on the way are deleted, each with
-    // a line on stderr; older good ones stay for a later start.
+    // a line on stderr; anything there that is no regular file is left alone,
+    // also with a line; older good ones stay for a later start.
     std::optional<OrphanRecovery> takeOrphan();
+    // takeOrphan on the keeper's worker, so that a folder full of files never
+    // holds up the window; `found` gets its answer on this object's thread,
+    // unless `context` is gone by then (the orphan then stays for the next
+    // start). orphanLookedFor follows.
+    void findOrphan(QObject* context, std::function<void(std::optional<OrphanRecovery>)> found);
     // Puts the orphan's table into the document, modified, with its
     // overwrite target, then deletes the orphan once this editor's own
     // recovery file holds the table.
@@ -72,6 +79,8 @@ class RecoveryKeeper : public QObject {
   signals:
     // A write of the recovery file ended (on the interface thread).
     void written(bool ok);
+    // findOrphan's answer was given.
+    void orphanLookedFor();
 
   private:
     void changed();

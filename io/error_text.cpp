@@ -370,12 +370,11 @@ QString errorText(const Error& e) {
         }
         return QStringLiteral("ファイルが大きすぎます。");
     case ErrorKind::Damaged:
-        if (e.flaw == Flaw::NotRecovery || e.flaw == Flaw::BadChecksum) {
-            return QStringLiteral("復元用のファイルが壊れています。") + damageText(e);
-        }
         // The detail alone ("3399 pets") would hide that the file may not be
         // a character file at all, such as a picture chosen by mistake.
         return QStringLiteral("キャラファイルではないか、壊れています。") + damageText(e);
+    case ErrorKind::DamagedRecovery:
+        return QStringLiteral("復元用のファイルが壊れています。") + damageText(e);
     case ErrorKind::UnsupportedFormat:
         return QStringLiteral(
             "対応していない画像の形式です（読めるのは BMP・PNG・GIF・ICO・JPEG と、"

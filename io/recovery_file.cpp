@@ -27,7 +27,7 @@ std::uint64_t getLE(const char* p, int n) {
 }
 
 Error damaged(Flaw flaw, std::int64_t offset = -1) {
-    return Error{.kind = ErrorKind::Damaged, .flaw = flaw, .offset = offset};
+    return Error{.kind = ErrorKind::DamagedRecovery, .flaw = flaw, .offset = offset};
 }
 
 } // namespace
@@ -74,10 +74,11 @@ Result<Recovery> decodeRecovery(QByteArrayView bytes) {
         bytes.sliced(body)) {
         return damaged(Flaw::BadChecksum, body);
     }
-    const auto count = static_cast<std::int16_t>(getLE(p + 20, 2));
-    const auto current = static_cast<std::int16_t>(getLE(p + 22, 2));
+    // Unsigned, as written: 65535 is too many pets, not -1.
+    const auto count = static_cast<int>(getLE(p + 20, 2));
+    const auto current = static_cast<int>(getLE(p + 22, 2));
     if (count < 1 || count > MaxPet) {
-        return Error{.kind = ErrorKind::Damaged,
+        return Error{.kind = ErrorKind::DamagedRecovery,
                      .flaw = count < 1 ? Flaw::NoPets : Flaw::TooManyPets,
                      .offset = 20,
                      .value = count,
@@ -91,8 +92,8 @@ Result<Recovery> decodeRecovery(QByteArrayView bytes) {
     r.changedAt = static_cast<std::int64_t>(getLE(p + 12, 8));
     r.dataPath = QString::fromUtf8(p + HeaderBytes, static_cast<qsizetype>(pathBytes));
     r.table = std::make_unique<PetTable>();
-    r.table->PetCount = count;
-    r.table->CurPet = current;
+    r.table->PetCount = static_cast<std::int16_t>(count);
+    r.table->CurPet = static_cast<std::int16_t>(current);
     const char* rows = p + HeaderBytes + pathBytes;
     for (ParamBlock& row : r.table->PetParam) {
         std::memcpy(row.data(), rows, ParamBytes);

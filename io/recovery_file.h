@@ -32,8 +32,9 @@ struct Recovery {
 QByteArray encodeRecovery(const PetTable& table, const QString& dataPath, std::int64_t changedAt);
 
 // All or nothing: a file that is not a recovery file of this version, is cut
-// short or fails its checksum is refused (Damaged, with NotRecovery or
-// BadChecksum), and so is one whose count or current pet is out of range.
+// short or fails its checksum is refused (DamagedRecovery, with NotRecovery
+// or BadChecksum), and so is one whose count (NoPets, TooManyPets) or
+// current pet is out of range.
 Result<Recovery> decodeRecovery(QByteArrayView bytes);
 
 } // namespace mokorin

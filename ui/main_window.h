@@ -30,6 +30,7 @@ class QPushButton;
 namespace mokorin {
 class PetDocument;
 class RecoveryKeeper;
+struct OrphanRecovery;
 } // namespace mokorin
 
 namespace mokorin::ui {
@@ -148,7 +149,8 @@ class Form1 : public QMainWindow {
     // user cancelled or the save did not happen.
     bool mayDropChanges();
     // Offers the newest recovery left by an editor that ended without
-    // saving, once this window shows.
+    // saving, once this window shows: looked for off the interface thread,
+    // asked about when found (the keeper's orphanLookedFor follows).
     void offerRecovery(RecoveryKeeper& keeper);
     QPushButton* Command1 = nullptr; // 条件設定
 
@@ -159,6 +161,7 @@ class Form1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void askRestore(RecoveryKeeper& keeper, OrphanRecovery orphan);
     void pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet, int slot,
                         bool mirrored);
     void pasteAllFramesFrom(const QMimeData* mime, const QString& whyNot, int pet);

@@ -63,19 +63,23 @@ void Form1::onNew() {
 }
 
 void Form1::offerRecovery(RecoveryKeeper& keeper) {
-    std::optional<OrphanRecovery> orphan = keeper.takeOrphan();
-    if (!orphan) {
-        return;
-    }
-    const QString name = nameOf(orphan->contents.dataPath);
-    const QDateTime changed = QDateTime::fromMSecsSinceEpoch(orphan->contents.changedAt);
+    keeper.findOrphan(this, [this, &keeper](std::optional<OrphanRecovery> orphan) {
+        if (orphan) {
+            askRestore(keeper, std::move(*orphan));
+        }
+    });
+}
+
+void Form1::askRestore(RecoveryKeeper& keeper, OrphanRecovery orphan) {
+    const QString name = nameOf(orphan.contents.dataPath);
+    const QDateTime changed = QDateTime::fromMSecsSinceEpoch(orphan.contents.changedAt);
     switch (dialogs_.askRestore(this, name, changed)) {
     case RecoveryChoice::Restore:
         if (mayDropChanges()) {
-            keeper.restore(std::move(*orphan));
+            keeper.restore(std::move(orphan));
         }
         break;
-    case RecoveryChoice::Discard: keeper.discard(std::move(*orphan)); break;
+    case RecoveryChoice::Discard: keeper.discard(std::move(orphan)); break;
     case RecoveryChoice::Later: break;
     }
 }

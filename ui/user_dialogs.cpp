@@ -436,12 +436,16 @@ RecoveryChoice QtUserDialogs::askRestore(QWidget* parent, const QString& name,
                                          const QDateTime& changed) {
     std::unique_ptr<QMessageBox> box(question(
         parent, QStringLiteral("前回保存されなかった変更があります。復元しますか?"),
-        QStringLiteral("「%1」\n最後の変更: %2")
+        QStringLiteral(
+            "「%1」\n最後の変更: %2\n\n後で を選ぶと、次に起動したときにもう一度たずねます。")
             .arg(name, changed.toLocalTime().toString(QStringLiteral("yyyy年M月d日 HH:mm:ss")))));
     QPushButton* restore = box->addButton(QStringLiteral("復元する(&R)"), QMessageBox::AcceptRole);
     QPushButton* discard =
         box->addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole);
+    // Esc and the close box put the question off as 後で does.
+    QPushButton* later = box->addButton(QStringLiteral("後で(&L)"), QMessageBox::RejectRole);
     box->setDefaultButton(restore);
+    box->setEscapeButton(later);
     box->exec();
     if (box->clickedButton() == restore) {
         return RecoveryChoice::Restore;

@@ -83,6 +83,9 @@ TEST(RecoveryFile, RefusesWhatIsNotAWholeRecoveryFile) {
         {"501 pets",
          [&] { return resealed(QByteArray(good).replace(20, 2, QByteArray("\xF5\x01", 2))); },
          Flaw::TooManyPets},
+        {"65535 pets, not -1",
+         [&] { return resealed(QByteArray(good).replace(20, 2, QByteArray("\xFF\xFF", 2))); },
+         Flaw::TooManyPets},
         {"current pet past the count",
          [&] { return resealed(QByteArray(good).replace(22, 2, QByteArray("\x04\x00", 2))); },
          Flaw::NotRecovery},
@@ -91,8 +94,17 @@ TEST(RecoveryFile, RefusesWhatIsNotAWholeRecoveryFile) {
         const QByteArray bytes = c.bytes();
         const Result<Recovery> r = decodeRecovery(bytes);
         ASSERT_FALSE(r.ok()) << c.name;
-        EXPECT_EQ(r.error().kind, ErrorKind::Damaged) << c.name;
+        EXPECT_EQ(r.error().kind, ErrorKind::DamagedRecovery) << c.name;
         EXPECT_EQ(r.error().flaw, c.flaw) << c.name;
-        EXPECT_FALSE(errorText(r.error()).isEmpty()) << c.name;
+        // Said of the recovery file, never of a character file.
+        const QString said = errorText(r.error());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("復元用のファイルが壊れています。")))
+            << c.name << ": " << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("キャラファイル"))) << c.name;
+        if (c.flaw == Flaw::TooManyPets) {
+            EXPECT_TRUE(said.contains(QString::number(static_cast<std::uint8_t>(bytes[20]) |
+                                                      static_cast<std::uint8_t>(bytes[21]) << 8)))
+                << c.name << ": the count as written: " << said.toStdString();
+        }
     }
 }

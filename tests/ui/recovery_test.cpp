@@ -7,11 +7,16 @@
 #include "io/recovery_file.h"
 
 #include "main_window_fixture.h"
+#include "ui/user_dialogs.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUndoStack>
+
+#include <sys/stat.h>
 
 using namespace mokorin;
 using namespace mokorin::test;
@@ -62,6 +67,13 @@ class RecoveryTest : public MainWindowTest {
         frame.fill(0x5A);
         d.setFrame(3, 4, frame, QString());
         return std::make_unique<PetTable>(d.pets());
+    }
+    // Offers the recovery as the editor does at its start, and waits for
+    // the look through the folder and any question to be over.
+    void offer() {
+        QSignalSpy looked(keeper.get(), &RecoveryKeeper::orphanLookedFor);
+        window->offerRecovery(*keeper);
+        ASSERT_TRUE(looked.wait(60000));
     }
     QStringList files(const QString& pattern) const {
         return QDir(state.path()).entryList({pattern}, QDir::Files);
@@ -139,7 +151,7 @@ TEST_F(RecoveryTest, AKilledEditorsChangesComeBackExactly) {
     ASSERT_EQ(files(QStringLiteral("*.mkcr")).size(), 1);
 
     // Its editor runs: not offered.
-    window->offerRecovery(*keeper);
+    offer();
     EXPECT_TRUE(dialogs.recoveryPrompts.isEmpty());
     EXPECT_EQ(files(QStringLiteral("*.mkcr")).size(), 1);
 
@@ -147,7 +159,7 @@ TEST_F(RecoveryTest, AKilledEditorsChangesComeBackExactly) {
     ASSERT_TRUE(child.waitForFinished());
     const QString orphan = state.filePath(files(QStringLiteral("*.mkcr")).first());
     dialogs.recoveryChoices = {ui::RecoveryChoice::Restore};
-    window->offerRecovery(*keeper);
+    offer();
     ASSERT_EQ(dialogs.recoveryPrompts, QStringList{QStringLiteral("pets.MKC")});
     EXPECT_LE(dialogs.recoveryTimes[0].msecsTo(QDateTime::currentDateTime()), 60000);
 
@@ -167,7 +179,7 @@ TEST_F(RecoveryTest, AKilledEditorsChangesComeBackExactly) {
     ASSERT_TRUE(own.ok());
     EXPECT_TRUE(sameRows(*own->table, *expected));
     dialogs.recoveryPrompts.clear();
-    window->offerRecovery(*keeper);
+    offer();
     EXPECT_TRUE(dialogs.recoveryPrompts.isEmpty());
     EXPECT_EQ(files(QStringLiteral("*.lock")).size(), 1) << "the killed editor's lock is gone";
 
@@ -185,7 +197,7 @@ TEST_F(RecoveryTest, APaintersDrawingComesBackAsIfOkHadBeenPressed) {
     child.kill();
     ASSERT_TRUE(child.waitForFinished());
     dialogs.recoveryChoices = {ui::RecoveryChoice::Restore};
-    window->offerRecovery(*keeper);
+    offer();
     ASSERT_EQ(dialogs.recoveryPrompts, QStringList{QStringLiteral("pets.MKC")});
 
     PetDocument original;
@@ -206,7 +218,7 @@ TEST_F(RecoveryTest, AnEditorThatEndsNormallyLeavesNothingToOffer) {
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
-    window->offerRecovery(*keeper);
+    offer();
     EXPECT_TRUE(dialogs.recoveryPrompts.isEmpty());
     EXPECT_EQ(files(QStringLiteral("*")).size(), 1) << "this editor's lock alone";
 }
@@ -226,14 +238,14 @@ TEST_F(RecoveryTest, TheNewestIsOfferedAndEachAnswerDoesWhatItSays) {
     f.close();
 
     // Later: kept for the next start, nothing changed.
-    window->offerRecovery(*keeper);
+    offer();
     EXPECT_EQ(dialogs.recoveryPrompts, QStringList{QStringLiteral("new.MKC")});
     EXPECT_FALSE(doc->isModified());
     EXPECT_TRUE(QFile::exists(newFile) && QFile::exists(oldFile));
 
     // 破棄する deletes the newest alone; the next one is offered next time.
     dialogs.recoveryChoices = {ui::RecoveryChoice::Discard};
-    window->offerRecovery(*keeper);
+    offer();
     EXPECT_FALSE(QFile::exists(newFile));
     EXPECT_TRUE(QFile::exists(oldFile));
     EXPECT_EQ(doc->petCount(), 1);
@@ -242,7 +254,7 @@ TEST_F(RecoveryTest, TheNewestIsOfferedAndEachAnswerDoesWhatItSays) {
     find("Combo_Weight")->select(3);
     dialogs.recoveryChoices = {ui::RecoveryChoice::Restore};
     dialogs.saveChoices = {ui::SaveChoice::Cancel};
-    window->offerRecovery(*keeper);
+    offer();
     EXPECT_EQ(dialogs.recoveryPrompts.last(), QStringLiteral("無題"));
     EXPECT_EQ(dialogs.savePrompts.size(), 1);
     EXPECT_EQ(doc->pets().paramByte(1, Field::Weight), 3) << "cancelled: nothing restored";
@@ -250,7 +262,7 @@ TEST_F(RecoveryTest, TheNewestIsOfferedAndEachAnswerDoesWhatItSays) {
 
     dialogs.recoveryChoices = {ui::RecoveryChoice::Restore};
     dialogs.saveChoices = {ui::SaveChoice::Discard};
-    window->offerRecovery(*keeper);
+    offer();
     EXPECT_EQ(doc->pets().paramByte(1, Field::Weight), 0);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("無題[*] - もこりんキャラ作成ツール"));
     EXPECT_TRUE(window->isWindowModified());
@@ -269,13 +281,85 @@ TEST_F(RecoveryTest, DamagedOrForeignRecoveryFilesAreDiscarded) {
     for (const auto& [name, bytes] : bad) {
         writeFile(state.filePath(QLatin1String(name)), bytes);
     }
+    // What is no regular file is named and left alone.
+    const QString folder = state.filePath(QStringLiteral("5-folder.mkcr"));
+    const QString fifo = state.filePath(QStringLiteral("6-fifo.mkcr"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     testing::internal::CaptureStderr();
-    window->offerRecovery(*keeper);
+    offer();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(dialogs.recoveryPrompts.isEmpty());
     EXPECT_TRUE(files(QStringLiteral("*.mkcr")).isEmpty());
     for (const auto& [name, bytes] : bad) {
         EXPECT_NE(said.find(name), std::string::npos) << name << " in: " << said;
     }
+    for (const char* name : {"5-folder.mkcr", "6-fifo.mkcr"}) {
+        EXPECT_NE(said.find(name), std::string::npos) << name << " in: " << said;
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo::exists(fifo));
     EXPECT_FALSE(doc->isModified());
+}
+
+TEST_F(RecoveryTest, AFolderFullOfJunkIsLookedThroughWhileTheWindowGoesOn) {
+    for (int i = 0; i < 2000; ++i) {
+        writeFile(state.filePath(QStringLiteral("%1-junk.mkcr").arg(i)), QByteArray(64, 'x'));
+    }
+    QTimer tick;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(5);
+    int ticksWhenDone = -1;
+    QObject::connect(keeper.get(), &RecoveryKeeper::orphanLookedFor,
+                     [&] { ticksWhenDone = ticks; });
+    testing::internal::CaptureStderr();
+    offer();
+    (void)testing::internal::GetCapturedStderr();
+    // A look on the interface thread would let the timer tick once at most.
+    EXPECT_GE(ticksWhenDone, 3);
+    EXPECT_TRUE(files(QStringLiteral("*.mkcr")).isEmpty());
+}
+
+// The real question, not the scripted one: 後で, Esc and the close box all
+// put it off.
+TEST_F(RecoveryTest, TheRestoreQuestionCanBePutOff) {
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox*)> answer;
+        ui::RecoveryChoice choice;
+    };
+    const auto button = [](const char* text) {
+        return [text](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == QString::fromUtf8(text)) {
+                    b->click();
+                }
+            }
+        };
+    };
+    const Case cases[] = {
+        {"後で", button("後で(&L)"), ui::RecoveryChoice::Later},
+        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         ui::RecoveryChoice::Later},
+        {"the close box", [](QMessageBox* box) { box->close(); }, ui::RecoveryChoice::Later},
+        {"復元する", button("復元する(&R)"), ui::RecoveryChoice::Restore},
+        {"破棄する", button("破棄する(&D)"), ui::RecoveryChoice::Discard},
+    };
+    ui::QtUserDialogs real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString said;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            said = box->informativeText();
+            c.answer(box);
+        });
+        EXPECT_EQ(
+            real.askRestore(window.get(), QStringLiteral("pets.MKC"), QDateTime::currentDateTime()),
+            c.choice);
+        EXPECT_TRUE(said.contains(QStringLiteral("次に起動したときにもう一度たずねます")))
+            << said.toStdString();
+    }
 }
