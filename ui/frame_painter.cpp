@@ -328,8 +328,7 @@ void FramePainter::chooseUnderlay() {
         grid_->setUnderlay(std::nullopt);
         return;
     }
-    // The underlay as drawn so far, not as the pet holds it.
-    FrameData under = frameAt(chosen);
+    FrameData under = underlayFrame(chosen);
     if (underlayMirrored_->isChecked()) {
         mirrorLeftRight(under);
     }

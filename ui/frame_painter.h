@@ -23,6 +23,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
+class QSlider;
 class QTimer;
 class QToolButton;
 class QUndoStack;
@@ -30,7 +31,8 @@ class QVBoxLayout;
 
 namespace mokorin {
 class PetDocument;
-}
+struct DocumentChange;
+} // namespace mokorin
 
 namespace mokorin::ui {
 
@@ -66,6 +68,9 @@ class FramePainter : public SecondaryWindow {
     void zoomBy(int steps, QPointF at);
     void zoomToFit();
 
+    // The pet whose frames the underlay shows: this one, or another of the file.
+    int underlayPet() const;
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +99,10 @@ class FramePainter : public SecondaryWindow {
     void showLive();
     void showStrip(int slot);
     void chooseUnderlay();
+    // The underlay's pets (frame_painter_underlay.cpp).
+    void fillUnderlayPets();
+    void followDocument(const DocumentChange& change);
+    FrameData underlayFrame(int slot) const;
     void chooseTool(PaintGrid::Tool tool);
     void showStatus(QPoint dot);
     void updateTitle();
@@ -123,6 +132,8 @@ class FramePainter : public SecondaryWindow {
     QButtonGroup* tools_ = nullptr;
     QComboBox* underlay_ = nullptr;
     QCheckBox* underlayMirrored_ = nullptr;
+    QComboBox* underlayPet_ = nullptr;
+    QSlider* underlayStrength_ = nullptr;
     QTimer* animation_ = nullptr;
     FrameData strokeBefore_{};
     // The painter's own steps, across the frames; the document's history
