@@ -54,6 +54,7 @@ QGridLayout* FramePainter::buildStrip() {
         b->setFixedWidth(stripWidth);
     }
     connect(stripGroup, &QButtonGroup::idClicked, this, &FramePainter::switchTo);
+    addStripCommands(strip);
     return strip;
 }
 

@@ -120,6 +120,162 @@ class StripTest : public MainWindowTest {
 
 } // namespace
 
+TEST_F(StripTest, ADragCopiesAFrameAndShiftSwapsTwoEachOneStep) {
+    struct Case {
+        const char* name;
+        int from, to;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"copy", 2, 5, {}},
+        {"swap", 2, 5, Qt::ShiftModifier},
+        {"copy onto the slot shown", 7, 0, {}},
+    };
+    for (const Case& c : cases) {
+        openPainter(0);
+        ASSERT_TRUE(drop(painter->stripMime(c.from), c.to, c.modifiers)) << c.name;
+        auto after = opened();
+        after[std::size_t(c.to)] = marked(c.from);
+        if (c.modifiers & Qt::ShiftModifier)
+            after[std::size_t(c.from)] = marked(c.to);
+        expectOneStep(opened(), after, c.to, c.name);
+        // The strip's icons follow; OK writes what the step made.
+        EXPECT_EQ(stripButton(c.to)->icon().pixmap(32, 32).toImage().pixel(2 * c.from, 0),
+                  qRgb(0, 0, 0))
+            << c.name;
+        QTest::mouseClick(painter->findChild<QPushButton*>(QStringLiteral("OkButton")),
+                          Qt::LeftButton);
+        settle();
+        for (int s = 0; s < FrameCount; ++s)
+            EXPECT_TRUE(frameOf(pets().PetImage[1], s) == after[std::size_t(s)]) << c.name << s;
+        window->mnuUndo->trigger();
+    }
+}
+
+TEST_F(StripTest, DropsFromElsewhereOrOntoItselfAreRefused) {
+    openPainter(0);
+    const auto withData = [](const QByteArray& data) {
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("application/x-mokorin-painter-slot"), data);
+        return mime;
+    };
+    auto* picture = new QMimeData;
+    picture->setImageData(frameImage(marked(3)));
+    const QByteArray ours = std::unique_ptr<QMimeData>(painter->stripMime(3))
+                                ->data(QStringLiteral("application/x-mokorin-painter-slot"));
+    const std::pair<const char*, QMimeData*> refused[] = {
+        {"onto itself", painter->stripMime(4)},
+        {"another painter's", withData(QByteArray(ours).replace(ours.indexOf('/') + 1, 1, "0"))},
+        {"another program's", withData("1:3")},
+        {"a slot out of range", withData(QByteArray(ours).replace(ours.size() - 1, 1, "9"))},
+        {"a picture", picture},
+    };
+    for (const auto& [name, mime] : refused) {
+        EXPECT_FALSE(drop(mime, 4)) << name;
+        EXPECT_TRUE(drawn() == opened()) << name;
+    }
+}
+
+TEST_F(StripTest, APressStaysAClickUntilTheMouseMovesTheDragDistance) {
+    openPainter(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(painter));
+    // Through the window, as the system delivers them: a drag needs the
+    // application to know the button is down.
+    QWindow* w = painter->windowHandle();
+    const auto on = [this](int slot, QPoint by) {
+        return stripButton(slot)->mapTo(painter, stripButton(slot)->rect().center() + by);
+    };
+    // A small move: a click, switching to the slot as always.
+    QTest::mousePress(w, Qt::LeftButton, {}, on(3, {}));
+    QTest::mouseMove(w, on(3, {1, 0}));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, on(3, {1, 0}));
+    EXPECT_EQ(painter->slot(), 3);
+
+    // Past the distance: a drag carrying slot 5, which the painter takes.
+    QToolButton* five = stripButton(5);
+    QTest::mousePress(w, Qt::LeftButton, {}, on(5, {}));
+    // The drag runs its own loop until dropped; this looks at it from there.
+    QByteArray carried;
+    QTimer::singleShot(0, painter, [&] {
+        if (auto* drag = five->findChild<QDrag*>()) {
+            carried = drag->mimeData()->data(QStringLiteral("application/x-mokorin-painter-slot"));
+            QDrag::cancel();
+        }
+    });
+    QTest::mouseMove(w, on(5, {QApplication::startDragDistance() + 1, 0}));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, on(5, {QApplication::startDragDistance() + 1, 0}));
+    EXPECT_EQ(painter->slot(), 3) << "a drag is no click";
+    ASSERT_FALSE(carried.isEmpty());
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("application/x-mokorin-painter-slot"), carried);
+    EXPECT_TRUE(drop(mime, 1));
+    EXPECT_TRUE(painter->frameAt(1) == marked(5));
+    EXPECT_FALSE(five->isDown());
+}
+
+TEST_F(StripTest, EachMenuEntryOfAStripButton) {
+    // A picture on the clipboard: dark dots (1, 0) and (3, 2) in a 4 x 3 picture.
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(1, 0, qRgb(0, 0, 0));
+    picture.setPixel(3, 2, qRgb(20, 20, 20));
+    struct Case {
+        const char* entry;
+        int slot;
+        FrameData expected;
+    };
+    const Case cases[] = {
+        {"StripPaste", 4, dotsAt({{1, 0}, {3, 2}})},
+        {"StripPasteMirrored", 4, dotsAt({{14, 0}, {12, 2}})},
+        {"StripPaste", 0, dotsAt({{1, 0}, {3, 2}})}, // the slot shown
+        {"StripClear", 7, dotsAt({})},
+    };
+    for (const Case& c : cases) {
+        openPainter(0);
+        QGuiApplication::clipboard()->setImage(picture);
+        std::unique_ptr<QMenu> menu(painter->stripMenu(c.slot));
+        menu->findChild<QAction*>(QLatin1String(c.entry))->trigger();
+        settle();
+        auto after = opened();
+        after[std::size_t(c.slot)] = c.expected;
+        expectOneStep(opened(), after, c.slot, c.entry);
+        menu.reset();
+        TearDown();
+    }
+
+    // コピー puts the whole frame on the clipboard as a picture, and changes nothing.
+    openPainter(0);
+    std::unique_ptr<QMenu> menu(painter->stripMenu(6));
+    menu->findChild<QAction*>(QStringLiteral("StripCopy"))->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_TRUE(copied == dotsPicture(marked(6), wholeFrameRect()));
+    EXPECT_TRUE(drawn() == opened());
+    // このコマを下絵に: that slot of this pet, as drawn.
+    auto* pet = painter->findChild<QComboBox*>(QStringLiteral("UnderlayPet"));
+    menu.reset(painter->stripMenu(3));
+    menu->findChild<QAction*>(QStringLiteral("StripToUnderlay"))->trigger();
+    EXPECT_EQ(painter->findChild<QComboBox*>(QStringLiteral("Underlay"))->currentIndex(), 4);
+    EXPECT_EQ(pet->currentData().toInt(), 1);
+    ASSERT_TRUE(painter->grid()->underlay());
+    EXPECT_TRUE(*painter->grid()->underlay() == marked(3));
+}
+
+TEST_F(StripTest, LeftMirroredIntoRightAsDrawnIsOneStep) {
+    openPainter(6);
+    // Drawn in the painter, not yet in the pet: the command takes the drawing.
+    QTest::mouseClick(painter->findChild<QPushButton*>(QStringLiteral("ShiftRightButton")),
+                      Qt::LeftButton);
+    const auto before = drawn();
+    QTest::mouseClick(painter->findChild<QPushButton*>(QStringLiteral("MirrorLeftToRightButton")),
+                      Qt::LeftButton);
+    auto after = before;
+    FrameData right = before[6];
+    mirrorLeftRight(right);
+    after[8] = right;
+    expectOneStep(before, after, 8, "mirror");
+    EXPECT_TRUE(frameDot(painter->frameAt(8), 15 - 7, 0)) << "dot (6, 0) shifted to 7, mirrored";
+}
+
 namespace {
 
 // Pets 1..4: pet 1 evolves into 3 by a condition and into 2 by a life
