@@ -369,3 +369,19 @@ TEST_F(UnderlayPetTest, TheStrengthBlendsTheUnderlayWithWhite) {
         EXPECT_TRUE(strength->toolTip().contains(QStringLiteral("%1%").arg(percent)));
     }
 }
+
+TEST_F(UnderlayPetTest, TabGoesFromThePetToItsFrameTheMirrorAndTheStrength) {
+    QWidget* w = painter->findChild<QWidget*>(QStringLiteral("UnderlayPet"));
+    for (const char* next : {"Underlay", "UnderlayMirrored", "UnderlayStrength"}) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty());
+        EXPECT_EQ(w->objectName(), QLatin1String(next));
+    }
+    // The strip's command comes after the strip, before the grid's neighbours.
+    w = painter->findChild<QWidget*>(QStringLiteral("Strip(8)"));
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    EXPECT_EQ(w->objectName(), QStringLiteral("MirrorLeftToRightButton"));
+}
