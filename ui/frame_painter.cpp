@@ -4,8 +4,6 @@
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
 #include "frames/frame_selection.h"
-#include "ui/clipboard_picture.h"
-#include "ui/toolkit/clipboard_reader.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
@@ -20,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -196,21 +193,7 @@ void FramePainter::clearSelection() {
 }
 
 void FramePainter::paste() {
-    readClipboard(this, {QStringLiteral("image/png"), QStringLiteral("image/*")},
-                  [this](const QMimeData* mime, const QString& whyNot) {
-                      if (!mime) {
-                          if (!whyNot.isEmpty()) {
-                              dialogs_.showError(this, nothingPasted(whyNot));
-                          }
-                          return;
-                      }
-                      const ClipboardPicture picture = clipboardPicture(*mime);
-                      if (picture.image.isNull()) {
-                          dialogs_.showError(this, nothingPasted(picture.whyNot));
-                          return;
-                      }
-                      pastePicture(picture.image);
-                  });
+    readClipboardPicture([this](const QImage& picture) { pastePicture(picture); });
 }
 
 void FramePainter::pastePicture(const QImage& picture) {
@@ -294,8 +277,7 @@ void FramePainter::chooseUnderlay() {
         grid_->setUnderlay(std::nullopt);
         return;
     }
-    // The underlay as drawn so far, not as the pet holds it.
-    FrameData under = frameAt(chosen);
+    FrameData under = underlayFrame(chosen);
     if (underlayMirrored_->isChecked()) {
         mirrorLeftRight(under);
     }

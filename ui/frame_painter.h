@@ -16,13 +16,18 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QScrollArea;
+class QSlider;
 class QTimer;
 class QToolButton;
 class QUndoStack;
@@ -30,7 +35,8 @@ class QVBoxLayout;
 
 namespace mokorin {
 class PetDocument;
-}
+struct DocumentChange;
+} // namespace mokorin
 
 namespace mokorin::ui {
 
@@ -66,9 +72,18 @@ class FramePainter : public SecondaryWindow {
     void zoomBy(int steps, QPointF at);
     void zoomToFit();
 
+    // The strip (frame_painter_strip.cpp): a button's menu, as its right
+    // button opens it, and what a drag from button `slot` carries.
+    QMenu* stripMenu(int slot);
+    QMimeData* stripMime(int slot) const;
+    // The pet whose frames the underlay shows: this one, or another of the file.
+    int underlayPet() const;
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Drags, drops and menus of the strip's buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The controls by area (frame_painter_build.cpp), in the order they are
@@ -80,6 +95,7 @@ class FramePainter : public SecondaryWindow {
     void addDrawingOptions(QVBoxLayout* side);
     void addActions(QVBoxLayout* side);
     void addUnderlay(QVBoxLayout* side);
+    void addStripCommands(QGridLayout* strip);
     void connectGrid();
     void addKeys();
 
@@ -95,6 +111,18 @@ class FramePainter : public SecondaryWindow {
     void showLive();
     void showStrip(int slot);
     void chooseUnderlay();
+    // Strip commands: each a step of the painter's undo over the slots it
+    // changes (frame_painter_strip.cpp).
+    void changeSlots(std::vector<std::pair<int, FrameData>> next, const QString& name);
+    void dropOnStrip(int from, int to, bool swap);
+    void startStripDrag(int slot);
+    bool stripEvent(int slot, QEvent* event);
+    void pasteIntoSlot(int slot, bool mirrored);
+    void readClipboardPicture(std::function<void(const QImage&)> take);
+    // The underlay's pets (frame_painter_underlay.cpp).
+    void fillUnderlayPets();
+    void followDocument(const DocumentChange& change);
+    FrameData underlayFrame(int slot) const;
     void chooseTool(PaintGrid::Tool tool);
     void showStatus(QPoint dot);
     void updateTitle();
@@ -128,6 +156,11 @@ class FramePainter : public SecondaryWindow {
     QComboBox* pattern_ = nullptr;
     QComboBox* underlay_ = nullptr;
     QCheckBox* underlayMirrored_ = nullptr;
+    QComboBox* underlayPet_ = nullptr;
+    QSlider* underlayStrength_ = nullptr;
+    int stripPressed_ = -1; // the strip button the left button went down on
+    QPoint stripPressedAt_;
+    bool stripDragged_ = false; // its release ends a drag, not a click
     QTimer* animation_ = nullptr;
     FrameData strokeBefore_{};
     // The painter's own steps, across the frames; the document's history

@@ -4,6 +4,7 @@
 
 #include "ui/frame_painter.h"
 
+#include "document/pet_document.h"
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
 #include "frames/frame_selection.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +54,7 @@ QGridLayout* FramePainter::buildStrip() {
         b->setFixedWidth(stripWidth);
     }
     connect(stripGroup, &QButtonGroup::idClicked, this, &FramePainter::switchTo);
+    addStripCommands(strip);
     return strip;
 }
 
@@ -150,6 +153,14 @@ void FramePainter::addActions(QVBoxLayout* side) {
 
 void FramePainter::addUnderlay(QVBoxLayout* side) {
     side->addWidget(new QLabel(QStringLiteral("下絵"), this));
+    // The pet first: the frames offered are that pet's.
+    underlayPet_ = new QComboBox(this);
+    underlayPet_->setObjectName(QStringLiteral("UnderlayPet"));
+    // Narrow like the frame choice beside it; the list opens wide enough.
+    underlayPet_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    underlayPet_->setMinimumContentsLength(6);
+    underlayPet_->setToolTip(
+        QStringLiteral("下絵にするペット（はじめに進化元と進化先、続いてほかのペット）"));
     underlay_ = new QComboBox(this);
     underlay_->setObjectName(QStringLiteral("Underlay"));
     underlay_->addItem(QStringLiteral("なし"));
@@ -158,10 +169,33 @@ void FramePainter::addUnderlay(QVBoxLayout* side) {
     }
     underlayMirrored_ = new QCheckBox(QStringLiteral("下絵を左右反転"), this);
     underlayMirrored_->setObjectName(QStringLiteral("UnderlayMirrored"));
-    side->addWidget(underlay_);
+    underlayStrength_ = new QSlider(Qt::Horizontal, this);
+    underlayStrength_->setObjectName(QStringLiteral("UnderlayStrength"));
+    underlayStrength_->setRange(10, 100);
+    underlayStrength_->setSingleStep(10);
+    underlayStrength_->setPageStep(30);
+    underlayStrength_->setValue(100);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(underlayPet_, 1);
+    choice->addWidget(underlay_, 1);
+    auto* strength = new QHBoxLayout;
+    auto* strengthLabel = new QLabel(QStringLiteral("濃さ"), this);
+    strengthLabel->setBuddy(underlayStrength_);
+    strength->addWidget(strengthLabel);
+    strength->addWidget(underlayStrength_, 1);
+    side->addLayout(choice);
     side->addWidget(underlayMirrored_);
+    side->addLayout(strength);
+    fillUnderlayPets();
+    connect(underlayPet_, &QComboBox::currentIndexChanged, this, &FramePainter::chooseUnderlay);
     connect(underlay_, &QComboBox::currentIndexChanged, this, &FramePainter::chooseUnderlay);
     connect(underlayMirrored_, &QCheckBox::toggled, this, &FramePainter::chooseUnderlay);
+    connect(underlayStrength_, &QSlider::valueChanged, this, [this](int percent) {
+        grid_->setUnderlayStrength(percent);
+        underlayStrength_->setToolTip(QStringLiteral("下絵の濃さ %1%").arg(percent));
+    });
+    underlayStrength_->setToolTip(QStringLiteral("下絵の濃さ %1%").arg(underlayStrength_->value()));
+    connect(&doc_, &PetDocument::changed, this, &FramePainter::followDocument);
     side->addStretch();
 }
 

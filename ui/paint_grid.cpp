@@ -81,6 +81,11 @@ void PaintGrid::setUnderlay(const std::optional<FrameData>& underlay) {
     update();
 }
 
+void PaintGrid::setUnderlayStrength(int percent) {
+    underlayStrength_ = std::clamp(percent, 0, 100);
+    update();
+}
+
 void PaintGrid::setZoom(int dot) {
     zoom_ = dot;
     if (zoom_ > 0) {
@@ -140,7 +145,8 @@ QPoint PaintGrid::dotAt(QPointF position) const {
 void PaintGrid::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(event->rect(), palette().window());
-    const QColor faint(170, 190, 235);
+    const auto towardWhite = [this](int c) { return 255 - (255 - c) * underlayStrength_ / 100; };
+    const QColor faint(towardWhite(170), towardWhite(190), towardWhite(235));
     for (int y = 0; y < FrameSide; ++y) {
         for (int x = 0; x < FrameSide; ++x) {
             const QRect r = dotRect(x, y);

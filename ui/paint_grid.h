@@ -41,6 +41,10 @@ class PaintGrid : public QWidget {
     bool pixelPerfect() const { return options_.pixelPerfect; }
     // A faint picture under the dots; nullopt for none.
     void setUnderlay(const std::optional<FrameData>& underlay);
+    const std::optional<FrameData>& underlay() const { return underlay_; }
+    // How strongly the underlay shows, 0-100: its colour blended with white.
+    void setUnderlayStrength(int percent);
+    int underlayStrength() const { return underlayStrength_; }
     QPoint cursorDot() const { return cursor_; }
     // The screen size of one dot.
     int dotSize() const;
@@ -111,6 +115,7 @@ class PaintGrid : public QWidget {
     bool movingSelection_ = false;
     bool gridLines_ = true;
     int zoom_ = 0;
+    int underlayStrength_ = 100;
     QRect selection_;
     QRect selectionBase_; // where a moved selection started
     QPoint start_;
