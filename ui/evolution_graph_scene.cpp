@@ -137,6 +137,9 @@ void PetNodeItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
         painter->setPen(WarningColour);
         painter->drawText(pictureRect, Qt::AlignCenter, QStringLiteral("？"));
     } else if (!picture_.isNull()) {
+        // The view zooms freely, so dots cannot keep whole device pixels
+        // here; unsmoothed they stay hard-edged black and white.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->drawImage(pictureRect, picture_);
     }
     painter->setPen(missing_ ? WarningColour : QColor(Qt::black));

@@ -1,10 +1,12 @@
 #include "ui/evolution_graph_window.h"
 
 #include "document/pet_document.h"
+#include "frames/frame_edit.h"
 #include "frames/frame_layout.h"
 #include "frames/picture_loader.h"
 #include "io/error_text.h"
 #include "io/file_io.h"
+#include "ui/crisp_frame.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/single_view.h"
 #include "ui/toolkit/window_rules.h"
@@ -359,7 +361,7 @@ void EvolutionGraphWindow::fillList(const EvolutionGraph& graph) {
             if (again) {
                 text += QStringLiteral("（上に既出）");
             }
-            item->setIcon(0, QIcon(QPixmap::fromImage(nodePicture(table, pet))));
+            item->setIcon(0, frameIcon(frameOf(table.PetImage[static_cast<std::size_t>(pet)], 0)));
             item->setData(0, Qt::UserRole, pet);
             if (pet == currentPet && !again) {
                 QFont bold = item->font(0);

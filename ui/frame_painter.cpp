@@ -4,6 +4,7 @@
 #include "frames/anim_phases.h"
 #include "frames/frame_layout.h"
 #include "frames/frame_selection.h"
+#include "ui/crisp_frame.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
@@ -242,7 +243,7 @@ void FramePainter::drawingChanged() {
             AnimPhaseSlots[static_cast<std::size_t>(phase_)][static_cast<std::size_t>(c)];
         if (shown == slot_) {
             live_[static_cast<std::size_t>(c)]->setPixmap(
-                QPixmap::fromImage(frameImage(grid_->frame(), 2)));
+                crispFramePixmap(grid_->frame(), 2, devicePixelRatioF()));
         }
     }
 }
@@ -257,18 +258,17 @@ void FramePainter::showLive() {
         const int shown =
             AnimPhaseSlots[static_cast<std::size_t>(phase_)][static_cast<std::size_t>(c)];
         live_[static_cast<std::size_t>(c)]->setPixmap(
-            QPixmap::fromImage(frameImage(frameAt(shown), 2)));
+            crispFramePixmap(frameAt(shown), 2, devicePixelRatioF()));
     }
 }
 
 void FramePainter::showStrip(int slot) {
-    strip_[static_cast<std::size_t>(slot)]->setIcon(
-        QPixmap::fromImage(frameImage(frameAt(slot), 2)));
+    strip_[static_cast<std::size_t>(slot)]->setIcon(frameIcon(frameAt(slot)));
 }
 
 void FramePainter::showPreviews() {
-    preview1_->setPixmap(QPixmap::fromImage(frameImage(grid_->frame(), 1)));
-    preview2_->setPixmap(QPixmap::fromImage(frameImage(grid_->frame(), 2)));
+    preview1_->setPixmap(crispFramePixmap(grid_->frame(), 1, devicePixelRatioF()));
+    preview2_->setPixmap(crispFramePixmap(grid_->frame(), 2, devicePixelRatioF()));
 }
 
 void FramePainter::chooseUnderlay() {

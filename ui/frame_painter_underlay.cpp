@@ -7,6 +7,7 @@
 #include "data/pet_graph.h"
 #include "document/document_change.h"
 #include "document/pet_document.h"
+#include "ui/crisp_frame.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -39,8 +40,7 @@ std::map<int, unsigned> kinOf(const PetTable& table, int pet) {
 }
 
 QIcon frontIcon(const PetTable& table, int pet) {
-    return QIcon(
-        QPixmap::fromImage(frameImage(frameOf(table.PetImage[static_cast<std::size_t>(pet)], 0))));
+    return frameIcon(frameOf(table.PetImage[static_cast<std::size_t>(pet)], 0), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/paint_grid.h"
 
 #include "frames/frame_selection.h"
+#include "ui/toolkit/crisp_dots.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -127,19 +128,40 @@ int PaintGrid::dotSize() const {
     return std::max(1, (std::min(width(), height()) - 1 - Margin) / FrameSide);
 }
 
-QRect PaintGrid::dotRect(int x, int y) const {
-    const int d = dotSize();
-    const int left = std::max(0, (width() - d * FrameSide) / 2);
-    const int top = std::max(0, (height() - d * FrameSide) / 2);
+int PaintGrid::deviceDot() const {
+    // Whole device pixels per dot, so no dot is a pixel wider than another.
+    const qreal dpr = devicePixelRatioF();
+    if (zoom_ > 0) {
+        return ui::deviceDot(zoom_, dpr);
+    }
+    // Room for the last grid line after the last dot, and for the handles.
+    const auto side = static_cast<int>(std::floor(std::min(width(), height()) * dpr)) -
+                      ui::deviceDot(1, dpr) - static_cast<int>(std::floor(Margin * dpr));
+    return std::max(1, side / FrameSide);
+}
+
+QRect PaintGrid::deviceDotRect(int x, int y) const {
+    const qreal dpr = devicePixelRatioF();
+    const int d = deviceDot();
+    const int left = std::max(0, (static_cast<int>(std::floor(width() * dpr)) - d * FrameSide) / 2);
+    const int top = std::max(0, (static_cast<int>(std::floor(height() * dpr)) - d * FrameSide) / 2);
     return {left + x * d, top + y * d, d, d};
 }
 
+QRect PaintGrid::dotRect(int x, int y) const {
+    const QRect r = deviceDotRect(x, y);
+    const qreal dpr = devicePixelRatioF();
+    return QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+}
+
 QPoint PaintGrid::dotAt(QPointF position) const {
-    const int d = dotSize();
-    const QPoint origin = dotRect(0, 0).topLeft();
+    const qreal dpr = devicePixelRatioF();
+    const int d = deviceDot();
+    const QPoint origin = deviceDotRect(0, 0).topLeft();
     // Outside the grid a stroke goes on along its edge.
     const auto dot = [d](double v) { return static_cast<int>(std::floor(v / d)); };
-    return clampToFrame(QPoint(dot(position.x() - origin.x()), dot(position.y() - origin.y())));
+    return clampToFrame(
+        QPoint(dot(position.x() * dpr - origin.x()), dot(position.y() * dpr - origin.y())));
 }
 
 void PaintGrid::paintEvent(QPaintEvent* event) {
@@ -147,10 +169,17 @@ void PaintGrid::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), palette().window());
     const auto towardWhite = [this](int c) { return 255 - (255 - c) * underlayStrength_ / 100; };
     const QColor faint(towardWhite(170), towardWhite(190), towardWhite(235));
+    // Dots and grid lines in device pixels, each dot the same whole number.
+    const qreal dpr = devicePixelRatioF();
+    const QRect exposed =
+        QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr)
+            .toAlignedRect();
+    p.save();
+    p.scale(1 / dpr, 1 / dpr);
     for (int y = 0; y < FrameSide; ++y) {
         for (int x = 0; x < FrameSide; ++x) {
-            const QRect r = dotRect(x, y);
-            if (!event->rect().intersects(r)) {
+            const QRect r = deviceDotRect(x, y);
+            if (!exposed.intersects(r)) {
                 continue;
             }
             QColor c = Qt::white;
@@ -162,16 +191,17 @@ void PaintGrid::paintEvent(QPaintEvent* event) {
             p.fillRect(r, c);
         }
     }
-    const QRect all = dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
     if (gridLines_) {
-        p.setPen(QColor(200, 200, 200));
+        const QRect all = deviceDotRect(0, 0).united(deviceDotRect(FrameSide - 1, FrameSide - 1));
+        const int d = deviceDot();
+        const int line = ui::deviceDot(1, dpr);
+        const QColor grey(200, 200, 200);
         for (int i = 0; i <= FrameSide; ++i) {
-            const int x = all.left() + i * dotSize();
-            const int y = all.top() + i * dotSize();
-            p.drawLine(x, all.top(), x, all.bottom() + 1);
-            p.drawLine(all.left(), y, all.right() + 1, y);
+            p.fillRect(all.left() + i * d, all.top(), line, all.height() + line, grey);
+            p.fillRect(all.left(), all.top() + i * d, all.width() + line, line, grey);
         }
     }
+    p.restore();
     if (!selection_.isEmpty()) {
         const QRect r = dotRect(selection_.left(), selection_.top())
                             .united(dotRect(selection_.right(), selection_.bottom()));
@@ -301,13 +331,15 @@ void PaintGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 int PaintGrid::axisPosition(Axis axis) const {
-    const QRect origin = dotRect(0, 0);
-    const int d = dotSize();
     // In half dots: 15 is the line between dots 7 and 8, 14 the middle of dot 7.
+    const int half = axis == Axis::Vertical ? options_.symmetry.axisX2 : options_.symmetry.axisY2;
+    const int dot = (half + 1) / 2;
+    const QRect r = axis == Axis::Vertical ? dotRect(dot, 0) : dotRect(0, dot);
+    const bool between = half % 2 == 1;
     if (axis == Axis::Vertical) {
-        return origin.left() + (options_.symmetry.axisX2 + 1) * d / 2;
+        return between ? r.left() : r.center().x();
     }
-    return origin.top() + (options_.symmetry.axisY2 + 1) * d / 2;
+    return between ? r.top() : r.center().y();
 }
 
 PaintGrid::Axis PaintGrid::handleAt(QPointF position) const {

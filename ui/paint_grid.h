@@ -60,6 +60,7 @@ class PaintGrid : public QWidget {
     void setSelection(const QRect& dots);
     // The dot at a position of this widget, clamped into the grid.
     QPoint dotAt(QPointF position) const;
+    // Where dot (x, y) is, in this widget's logical pixels (rounded out).
     QRect dotRect(int x, int y) const;
 
   signals:
@@ -89,6 +90,9 @@ class PaintGrid : public QWidget {
     QSize sizeHint() const override;
 
   private:
+    // Whole device pixels per dot, and dot (x, y) in device pixels.
+    int deviceDot() const;
+    QRect deviceDotRect(int x, int y) const;
     enum class Axis { None, Vertical, Horizontal };
     // The stroke so far drawn again from the frame as it was before it.
     void applyStroke();

@@ -5,6 +5,7 @@
 #include "document/problem_model.h"
 #include "frames/frame_drawing.h"
 #include "frames/frame_edit.h"
+#include "ui/crisp_frame.h"
 #include "ui/problem_mark.h"
 
 #include <QBrush>
@@ -62,11 +63,11 @@ const ParamColumn* ParameterTableModel::paramColumn(int column) const {
                                                            : nullptr;
 }
 
-const QImage& ParameterTableModel::frame(int pet) const {
-    QImage& cached = frames_[static_cast<std::size_t>(pet)];
+const QIcon& ParameterTableModel::frame(int pet) const {
+    QIcon& cached = frames_[static_cast<std::size_t>(pet)];
     if (cached.isNull()) {
         cached =
-            frameImage(frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet)], 0), FrameScale);
+            frameIcon(frameOf(doc_.pets().PetImage[static_cast<std::size_t>(pet)], 0), FrameScale);
     }
     return cached;
 }
@@ -195,7 +196,7 @@ void ParameterTableModel::frameChanged(int pet, int slot) {
     if (slot != 0) {
         return;
     }
-    frames_[static_cast<std::size_t>(pet)] = QImage();
+    frames_[static_cast<std::size_t>(pet)] = QIcon();
     if (pet >= 1 && pet <= doc_.petCount()) {
         const QModelIndex cell = index(pet - 1, FrameColumn);
         emit dataChanged(cell, cell, {Qt::DecorationRole});
@@ -214,7 +215,7 @@ void ParameterTableModel::currentChanged(int pet) {
 
 void ParameterTableModel::reset() {
     beginResetModel();
-    std::fill(frames_.begin(), frames_.end(), QImage());
+    std::fill(frames_.begin(), frames_.end(), QIcon());
     current_ = doc_.currentPet();
     endResetModel();
 }

@@ -10,7 +10,7 @@
 #include "ui/table_filter.h"
 
 #include <QAbstractTableModel>
-#include <QImage>
+#include <QIcon>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -52,12 +52,12 @@ class ParameterTableModel : public QAbstractTableModel {
     void frameChanged(int pet, int slot);
     void currentChanged(int pet);
     void reset();
-    const QImage& frame(int pet) const;
+    const QIcon& frame(int pet) const;
 
     PetDocument& doc_;
     ProblemModel& problems_;
     const std::vector<ParamColumn>& columns_;
-    mutable std::vector<QImage> frames_; // by pet; null = draw again
+    mutable std::vector<QIcon> frames_; // by pet; null = draw again
     int current_ = 0;
 };
 

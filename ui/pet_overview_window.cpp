@@ -9,6 +9,7 @@
 #include "frames/frame_drawing.h"
 #include "frames/frame_layout.h"
 #include "ui/problem_mark.h"
+#include "ui/toolkit/crisp_dots.h"
 #include "ui/toolkit/japanese_font.h"
 #include "ui/toolkit/single_view.h"
 #include "ui/toolkit/window_rules.h"
@@ -191,7 +192,7 @@ const QImage& PetTiles::picture(int pet) {
         const ImageBlock& image = doc_.pets().PetImage[static_cast<std::size_t>(pet)];
         FrameData frame;
         std::copy_n(image.begin() + frameOffset(slotShown()), FrameBytes, frame.begin());
-        cached = frameImage(frame, scale_);
+        cached = frameImage(frame, cacheDot_);
     }
     return cached;
 }
@@ -226,6 +227,12 @@ void PetTiles::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(event->rect(), palette().base());
     p.setFont(japaneseFont());
+    // Whole device pixels per dot: at a ratio of 1.5 a frame of 2 logical
+    // pixels a dot has 3 device pixels a dot, centred in its place.
+    if (const int dot = deviceDot(scale_, p.device()->devicePixelRatio()); dot != cacheDot_) {
+        cacheDot_ = dot;
+        cache_.assign(cache_.size(), QImage());
+    }
     const QSize t = tileSize();
     for (const int pet : shown_) {
         const QRect r = tileRect(pet);
@@ -233,9 +240,12 @@ void PetTiles::paintEvent(QPaintEvent* event) {
             continue;
         }
         const QRect frame(r.left() + Gap, r.top() + Gap, FrameSide * scale_, FrameSide * scale_);
-        p.drawImage(frame.topLeft(), picture(pet));
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(frame.adjusted(-1, -1, 0, 0));
+        // After the border, whose line is wider than a device pixel above a
+        // ratio of 1 and would cover the picture's edge.
+        p.fillRect(frame, Qt::white);
+        drawDots(p, frame, picture(pet), 1);
         p.setPen(palette().color(QPalette::Text));
         const std::optional<Severity> worst = problems_.worstOf(pet);
         const QRectF mark = markRect(pet);

@@ -93,6 +93,7 @@ class PetTiles : public QWidget {
     std::vector<int> shown_;    // pet numbers in tile order
     std::vector<int> place_;    // place_[pet] = index in shown_, -1 when hidden
     std::vector<QImage> cache_; // by pet; null = draw again
+    int cacheDot_ = 0;          // device pixels per dot of the cached pictures
     QRegion painted_;
 };
 

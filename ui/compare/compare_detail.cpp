@@ -7,6 +7,7 @@
 #include "frames/frame_layout.h"
 #include "ui/compare/compare_model.h"
 #include "ui/parameter_columns.h"
+#include "ui/toolkit/crisp_dots.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace mokorin::ui {
 
@@ -31,8 +34,13 @@ const QColor DiffersBlack(0xC0, 0, 0);
 const QColor DiffersWhite(0xFF, 0xB8, 0xB8);
 const QColor Missing(0xD0, 0xD0, 0xD0);
 
-// One side of a frame pair: the dots, those in `marked` tinted red.
-void drawFrame(QPainter& painter, int top, const ImageBlock* image, int slot,
+bool differs(const ImageBlock* here, const ImageBlock* there, int slot) {
+    return here && there && frameDiffers(*here, *there, slot);
+}
+
+// One side of a frame pair: the dots, `dot` pixels square, those in
+// `marked` tinted red.
+void drawFrame(QPainter& painter, int left, int top, int dot, const ImageBlock* image, int slot,
                const FrameDots& marked) {
     for (int y = 0; y < FrameSide; ++y) {
         for (int x = 0; x < FrameSide; ++x) {
@@ -45,25 +53,25 @@ void drawFrame(QPainter& painter, int top, const ImageBlock* image, int slot,
                     colour = black ? Qt::black : Qt::white;
                 }
             }
-            painter.fillRect(1 + x * DotScale, top + y * DotScale, DotScale, DotScale, colour);
+            painter.fillRect(left + x * dot, top + y * dot, dot, dot, colour);
         }
     }
 }
 
 // Frame `slot` of this file over the other's, in a red border when any of
-// its bytes differ.
-QImage framePair(const ImageBlock* here, const ImageBlock* there, int slot) {
-    const int side = FrameSide * DotScale;
-    QImage image(side + 2, 2 * side + PairGap + 2, QImage::Format_RGB32);
-    image.fill(Qt::white);
+// its bytes differ; `dot` pixels a dot, the border and the gap in step.
+QImage framePair(const ImageBlock* here, const ImageBlock* there, int slot, int dot) {
+    const int edge = std::max(1, dot / DotScale);
+    const int gap = std::max(1, PairGap * dot / DotScale);
+    const int side = FrameSide * dot;
+    QImage image(side + 2 * edge, 2 * side + gap + 2 * edge, QImage::Format_RGB32);
+    image.fill(differs(here, there, slot) ? DiffersBlack : Missing);
     QPainter painter(&image);
-    const bool differs = here && there && frameDiffers(*here, *there, slot);
-    const FrameDots marked = differs ? differingDots(*here, *there, slot) : FrameDots();
-    painter.setPen(differs ? DiffersBlack : Missing);
-    painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
-    painter.fillRect(1, 1 + side, side, PairGap, Missing); // between the two files
-    drawFrame(painter, 1, here, slot, marked);
-    drawFrame(painter, 1 + side + PairGap, there, slot, marked);
+    const FrameDots marked =
+        differs(here, there, slot) ? differingDots(*here, *there, slot) : FrameDots();
+    painter.fillRect(edge, edge + side, side, gap, Missing); // between the two files
+    drawFrame(painter, edge, edge, dot, here, slot, marked);
+    drawFrame(painter, edge, edge + side + gap, dot, there, slot, marked);
     return image;
 }
 
@@ -196,11 +204,19 @@ void CompareWindow::showFrames() {
         pet >= 1 && pet <= other_->PetCount ? &other_->PetImage[row] : nullptr;
     for (int slot = 0; slot < FrameCount; ++slot) {
         QToolButton* button = frames_[static_cast<std::size_t>(slot)];
-        const QImage pair = framePair(here, there, slot);
-        button->setIcon(QIcon(QPixmap::fromImage(pair)));
-        button->setIconSize(pair.size());
-        const bool differs = here && there && frameDiffers(*here, *there, slot);
-        button->setToolTip(differs ? QStringLiteral("違うドットを赤で示しています") : QString());
+        // Drawn for the button's pixel ratio, whole pixels a dot, from copies
+        // the icon keeps: the other file may be read again meanwhile.
+        const std::optional<ImageBlock> a = here ? std::optional(*here) : std::nullopt;
+        const std::optional<ImageBlock> b = there ? std::optional(*there) : std::nullopt;
+        button->setIcon(crispIcon(
+            [a, b, slot](int dot) {
+                return framePair(a ? &*a : nullptr, b ? &*b : nullptr, slot, dot);
+            },
+            DotScale));
+        button->setIconSize(framePair(here, there, slot, DotScale).size());
+        button->setToolTip(differs(here, there, slot)
+                               ? QStringLiteral("違うドットを赤で示しています")
+                               : QString());
     }
 }
 

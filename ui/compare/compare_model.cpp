@@ -1,6 +1,7 @@
 #include "ui/compare/compare_model.h"
 
 #include "frames/frame_drawing.h"
+#include "ui/crisp_frame.h"
 
 #include <QBrush>
 #include <QColor>
@@ -95,14 +96,14 @@ int CompareModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QImage CompareModel::frontFrame(const PetTable& table, int pet) const {
+QIcon CompareModel::frontFrame(const PetTable& table, int pet) const {
     if (pet > table.PetCount) {
         return {};
     }
     FrameData frame{};
     const ImageBlock& image = table.PetImage[static_cast<std::size_t>(pet)];
     std::copy_n(image.begin() + frameOffset(0), FrameBytes, frame.begin());
-    return frameImage(frame, FrameScale);
+    return frameIcon(frame, FrameScale);
 }
 
 QVariant CompareModel::data(const QModelIndex& index, int role) const {
@@ -131,8 +132,8 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
     case Here:
     case There:
         if (role == Qt::DecorationRole) {
-            const QImage image = frontFrame(index.column() == Here ? here_ : there_, pet);
-            return image.isNull() ? QVariant() : QVariant(image);
+            const QIcon icon = frontFrame(index.column() == Here ? here_ : there_, pet);
+            return icon.isNull() ? QVariant() : QVariant(icon);
         }
         break;
     default: break;

@@ -6,7 +6,7 @@
 #include "data/pet_compare.h"
 
 #include <QAbstractTableModel>
-#include <QImage>
+#include <QIcon>
 
 #include <vector>
 
@@ -42,7 +42,7 @@ class CompareModel : public QAbstractTableModel {
   private:
     bool shows(PetMatch match) const { return !onlyDifferences_ || match != PetMatch::Same; }
     void fillRows();
-    QImage frontFrame(const PetTable& table, int pet) const;
+    QIcon frontFrame(const PetTable& table, int pet) const;
 
     const PetTable& here_;
     const PetTable& there_;

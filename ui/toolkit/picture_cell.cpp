@@ -1,5 +1,7 @@
 #include "ui/toolkit/picture_cell.h"
 
+#include "ui/toolkit/crisp_dots.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,8 +23,18 @@ void PictureCell::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(contentsRect(), picture_);
+    const QRect inside = contentsRect();
+    const int dot =
+        fittingDot(inside.size(), picture_.size(), painter.device()->devicePixelRatio());
+    if (dot < 1) {
+        // A picture larger than the cell even at one device pixel a point.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(inside, picture_);
+        return;
+    }
+    // Whole device pixels per point, on white where the cell is left over.
+    painter.fillRect(inside, Qt::white);
+    drawDots(painter, inside, picture_, dot);
 }
 
 void PictureCell::mouseReleaseEvent(QMouseEvent* event) {

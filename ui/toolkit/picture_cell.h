@@ -1,6 +1,7 @@
 #pragma once
-// A picture cell: shows its picture stretched to its size with sharp pixels,
-// inside a single-line border, and reports clicks.
+// A picture cell: shows its picture as large as it fits by whole device
+// pixels per point (sharp and even at any pixel ratio), centred inside a
+// single-line border, and reports clicks.
 
 #include <QFrame>
 #include <QImage>
