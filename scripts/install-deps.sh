@@ -19,7 +19,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format cmake-format
   desktop-file-utils appstream shared-mime-info xdg-utils
-  xvfb python3
+  xvfb python3 imagemagick
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
@@ -36,8 +36,9 @@ This script installs with apt-get (Debian, Ubuntu). On another system install:
   Xlib and xcb (their headers too), a Japanese Gothic font (IPAPGothic),
   Graphviz (its dot program, which lays out the evolution graph),
   GoogleTest/GoogleMock, Google Benchmark, Xvfb (the clipboard tests and the
-  start-up benchmark), Python 3 (the start-up benchmark), and clang with
-  libFuzzer (optional).
+  start-up benchmark), Python 3 (the start-up benchmark), ImageMagick (the
+  GIF test reads our GIFs back with its identify), and clang with libFuzzer
+  (optional).
 Debian package names: ${packages[*]}
 MSG
   exit 1

@@ -186,10 +186,10 @@ void FramePainter::showStatus(QPoint dot) {
                              : QString::number(half / 2);
     };
     if (s.leftRight) {
-        text += QStringLiteral("　左右対称（軸 %1）").arg(axis(s.axisX2));
+        text += QStringLiteral("　左右対称（M・軸 %1）").arg(axis(s.axisX2));
     }
     if (s.topBottom) {
-        text += QStringLiteral("　上下対称（軸 %1）").arg(axis(s.axisY2));
+        text += QStringLiteral("　上下対称（Shift+M・軸 %1）").arg(axis(s.axisY2));
     }
     const auto tool = grid_->tool();
     const bool patterned = tool == PaintGrid::Tool::Pen || tool == PaintGrid::Tool::Fill ||

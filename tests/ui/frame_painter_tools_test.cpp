@@ -79,7 +79,8 @@ class PainterToolsTest : public MainWindowTest {
 TEST_F(PainterToolsTest, KeysTurnSymmetryOnAndEveryStrokeIsMirrored) {
     QTest::keyClick(painter, Qt::Key_M);
     EXPECT_TRUE(painter->findChild<QCheckBox*>(QStringLiteral("SymmetryLeftRight"))->isChecked());
-    EXPECT_TRUE(status().contains(QStringLiteral("左右対称（軸 7|8）"))) << status().toStdString();
+    EXPECT_TRUE(status().contains(QStringLiteral("左右対称（M・軸 7|8）")))
+        << status().toStdString();
     QTest::mouseClick(grid, Qt::LeftButton, {}, at(2, 0));
     EXPECT_EQ(drawn(), rows({"..#..........#.."}));
 
@@ -108,7 +109,7 @@ TEST_F(PainterToolsTest, TheAxisIsDraggedByItsHandleOntoAColumn) {
     move(QPoint(grid->dotRect(5, 0).center().x(), handle.y()), Qt::NoModifier);
     QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(grid->dotRect(5, 0).center().x(), 0));
     EXPECT_EQ(grid->symmetry().axisX2, 10) << "on the middle of column 5";
-    EXPECT_TRUE(status().contains(QStringLiteral("左右対称（軸 5）"))) << status().toStdString();
+    EXPECT_TRUE(status().contains(QStringLiteral("左右対称（M・軸 5）"))) << status().toStdString();
     EXPECT_EQ(drawn(), rows({})) << "dragging the axis draws nothing";
 
     QTest::mouseClick(grid, Qt::LeftButton, {}, at(3, 0));
