@@ -47,6 +47,15 @@ inline Art blank() {
     return Art(16, std::string(16, '.'));
 }
 
+// `rows` drawn from the top-left corner of a blank frame.
+inline Art corner(const std::vector<std::string>& rows) {
+    Art art = blank();
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        art[y].replace(0, rows[y].size(), rows[y]);
+    }
+    return art;
+}
+
 // `f` shows `art` and keeps the header it had: 16, 0, 16, 0.
 inline void expectDrawn(const FrameData& f, const Art& art, const std::string& what) {
     EXPECT_EQ(text(f), text(art)) << what;

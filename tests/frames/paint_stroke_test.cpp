@@ -11,15 +11,6 @@ using namespace mokorin::test;
 
 namespace {
 
-// `rows` over the top of a blank frame.
-Art top(const std::vector<std::string>& rows) {
-    Art art = blank();
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        art[y] = rows[y];
-    }
-    return art;
-}
-
 FrameData blankFrame() {
     return frameFrom(blank());
 }
@@ -108,12 +99,8 @@ TEST(PaintStroke, ShapesWithAndWithoutShiftMirroredAndPatterned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> rows;
-        for (const std::string& r : c.rows) {
-            rows.push_back((r + std::string(16, '.')).substr(0, 16));
-        }
-        expectDrawn(paintStroke(blankFrame(), c.tool, {c.start, c.end}, true, c.options), top(rows),
-                    c.what);
+        expectDrawn(paintStroke(blankFrame(), c.tool, {c.start, c.end}, true, c.options),
+                    corner(c.rows), c.what);
     }
 }
 
@@ -121,9 +108,9 @@ TEST(PaintStroke, PenIsPixelPerfectWhenAskedAndPatternedByTheFrame) {
     // An L-shaped staircase of pointer dots.
     const std::vector<Dot> stairs = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}};
     expectDrawn(paintStroke(blankFrame(), StrokeTool::Pen, stairs, true, {}),
-                top({"#...............", ".#..............", "..#............."}), "perfect");
+                corner({"#...............", ".#..............", "..#............."}), "perfect");
     expectDrawn(paintStroke(blankFrame(), StrokeTool::Pen, stairs, true, {.pixelPerfect = false}),
-                top({"##..............", ".##.............", "..#............."}), "as drawn");
+                corner({"##..............", ".##.............", "..#............."}), "as drawn");
 
     // Two pen strokes in checker, the second beside the first, make one
     // checkerboard: the pattern follows the frame, not the stroke.
@@ -131,7 +118,7 @@ TEST(PaintStroke, PenIsPixelPerfectWhenAskedAndPatternedByTheFrame) {
     FrameData f =
         paintStroke(blankFrame(), StrokeTool::Pen, lineDots({0, 0}, {3, 0}), true, checker);
     f = paintStroke(f, StrokeTool::Pen, lineDots({0, 1}, {3, 1}), true, checker);
-    expectDrawn(f, top({"#.#.............", ".#.#............"}), "two strokes, one pattern");
+    expectDrawn(f, corner({"#.#.............", ".#.#............"}), "two strokes, one pattern");
 }
 
 TEST(PaintStroke, FillFillsEachMirroredRegionOfTheFrameAsItWas) {

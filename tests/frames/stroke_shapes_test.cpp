@@ -9,19 +9,6 @@
 using namespace mokorin;
 using namespace mokorin::test;
 
-namespace {
-
-// The dots of `art` set in its top-left corner of a blank frame.
-Art corner(const std::vector<std::string>& rows) {
-    Art art = blank();
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        art[y].replace(0, rows[y].size(), rows[y]);
-    }
-    return art;
-}
-
-} // namespace
-
 TEST(StrokeShapes, ShiftHoldsLinesToAxesAndDiagonalsAndBoxesToSquares) {
     struct Case {
         Dot start, end, line, box;
