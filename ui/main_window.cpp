@@ -179,6 +179,8 @@ void Form1::buildMenus() {
     mnuImportFrameSheet = mnuFile->addAction(QStringLiteral("コマ一覧の画像から取り込み(&I)..."));
     mnuSaveAnimGif = mnuFile->addAction(QStringLiteral("アニメをGIFで保存(&G)..."));
     mnuFile->addSeparator();
+    addCatalogueActions(mnuFile);
+    mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("終了(&X)"));
     auto* mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));

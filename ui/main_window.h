@@ -31,6 +31,7 @@ namespace mokorin {
 class PetDocument;
 class RecoveryKeeper;
 struct OrphanRecovery;
+struct CatalogueChoice;
 } // namespace mokorin
 
 namespace mokorin::ui {
@@ -39,6 +40,8 @@ class PictureCell;
 class ProblemListWindow;
 class SharedEntries;
 class UserDialogs;
+struct CatalogueOffer;
+struct CatalogueRequest;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -96,6 +99,9 @@ class Form1 : public QMainWindow {
     QAction* mnuCopyPets = nullptr;
     QAction* mnuPastePets = nullptr;
     QAction* mnuProblems = nullptr;
+    QAction* mnuCatalogue = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrintPreview = nullptr;
     QAction* mnuNextProblem = nullptr;
     QAction* mnuPreviousProblem = nullptr;
 
@@ -140,6 +146,11 @@ class Form1 : public QMainWindow {
     void importFrameSheet();
     // アニメをGIFで保存: the preview's animations of the current pet.
     void exportAnimationGif();
+    // カタログを書き出す: asks, then writes on a worker behind a progress
+    // dialog that can cancel; catalogueWritten follows.
+    void exportCatalogue();
+    // 印刷 or 印刷プレビュー of the same pages.
+    void printCatalogue(bool preview);
     void dropCell(int toSlot, int fromSlot, bool swap);
     // Opens a character file as "ファイルを開く" does after its dialog,
     // asking first about unsaved changes.
@@ -154,6 +165,10 @@ class Form1 : public QMainWindow {
     void offerRecovery(RecoveryKeeper& keeper);
     QPushButton* Command1 = nullptr; // 条件設定
 
+  signals:
+    // A catalogue's file was written (true), or not: refused, cancelled or failed.
+    void catalogueWritten(bool ok);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +176,9 @@ class Form1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void addCatalogueActions(QMenu* mnuFile);
+    CatalogueOffer catalogueOffer(bool printing) const;
+    CatalogueChoice catalogueChoice(const CatalogueRequest& request) const;
     void askRestore(RecoveryKeeper& keeper, OrphanRecovery orphan);
     void pasteFrameFrom(const QMimeData* mime, const QString& whyNot, int pet, int slot,
                         bool mirrored);

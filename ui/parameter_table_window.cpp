@@ -332,6 +332,17 @@ std::vector<int> ParameterTableWindow::selectedPets() const {
     return pets;
 }
 
+std::vector<int> ParameterTableWindow::filteredPets() const {
+    if (filter_->text().trimmed().isEmpty()) {
+        return {};
+    }
+    std::vector<int> pets;
+    for (int row = 0; row < proxy_->rowCount(); ++row) {
+        pets.push_back(petAtRow(row));
+    }
+    return pets;
+}
+
 int ParameterTableWindow::petAtRow(int row) const {
     return ParameterTableModel::petOfRow(proxy_->mapToSource(proxy_->index(row, 0)).row());
 }

@@ -57,6 +57,9 @@ class ParameterTableWindow : public QWidget {
     // The pets of the selected rows, in the order the table shows them (the
     // current row's when none is selected).
     std::vector<int> selectedPets() const;
+    // The pets the filter lets through, in the order shown; empty without a
+    // filter.
+    std::vector<int> filteredPets() const;
 
   signals:
     void petChosen(int pet);

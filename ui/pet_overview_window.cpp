@@ -491,4 +491,12 @@ void PetOverviewWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+std::vector<int> PetOverviewWindow::filteredPets() const {
+    const std::vector<int>& shown = tiles_->shownPets();
+    if (static_cast<int>(shown.size()) == doc_.pets().PetCount) {
+        return {};
+    }
+    return shown;
+}
+
 } // namespace mokorin::ui

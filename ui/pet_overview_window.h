@@ -103,6 +103,9 @@ class PetOverviewWindow : public QWidget {
     // Opens the overview over `main`, or brings the open one to the front.
     static PetOverviewWindow* showSingle(PetDocument& doc, QWidget& main);
     static PetOverviewWindow* current();
+    const PetDocument& document() const { return doc_; }
+    // The pets the filter or the search shows; empty when they show all.
+    std::vector<int> filteredPets() const;
 
     PetTiles* tiles() const { return tiles_; }
 

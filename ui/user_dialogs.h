@@ -4,6 +4,7 @@
 
 #include "data/pet_merge.h"
 #include "frames/anim_gif.h"
+#include "frames/catalogue.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,25 @@ struct GifChoice {
     QString path;
     int scale = DefaultAnimScale;
     int cell = AllPreviewCells; // or one preview cell
+};
+
+// What the catalogue's question offers: where pets are chosen elsewhere.
+struct CatalogueOffer {
+    int petCount = 1;
+    std::vector<int> selected; // in パラメータ一覧, or the current pet
+    std::vector<int> filtered; // the filter shown in ペット一覧 or パラメータ一覧; empty: none
+    QString initialName;       // of the file, for a catalogue to write
+    bool printing = false;     // only pets and fields: no file, no form
+};
+
+// The catalogue asked for.
+struct CatalogueRequest {
+    QString path; // empty when printing
+    CatalogueFormat format = CatalogueFormat::Html;
+    std::vector<int> pets;
+    std::vector<const PetField*> fields;
+    int scale = DefaultCatalogueScale;
+    bool animations = false;
 };
 
 class UserDialogs {
@@ -98,6 +118,14 @@ class UserDialogs {
     }
     // Unsaved changes of the file named `name` are about to be dropped:
     // 保存, 保存しない or キャンセル (Esc and the close box cancel).
+    // カタログを書き出す / 印刷: which pets, which fields, and for a file its
+    // form, scale and name; nothing when the user cancelled.
+    virtual std::optional<CatalogueRequest> askCatalogue(QWidget* parent,
+                                                         const CatalogueOffer& offer) {
+        (void)parent;
+        (void)offer;
+        return std::nullopt;
+    }
     virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
     // The frame painter holds a drawing: true to throw it away.
     virtual bool askDiscardDrawing(QWidget* parent) = 0;
@@ -124,6 +152,8 @@ class QtUserDialogs : public UserDialogs {
     bool confirm(QWidget* parent, const QString& question, const QString& goOn) override;
     std::optional<PetPasteChoice> askPetPaste(QWidget* parent, int count, int current,
                                               int petCount) override;
+    std::optional<CatalogueRequest> askCatalogue(QWidget* parent,
+                                                 const CatalogueOffer& offer) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
     bool askDiscardDrawing(QWidget* parent) override;
     RecoveryChoice askRestore(QWidget* parent, const QString& name,

@@ -45,6 +45,14 @@ class ScriptedDialogs : public ui::UserDialogs {
         gifInitialNames << initialName;
         return take(gifAnswers, std::optional<ui::GifChoice>());
     }
+    // The catalogue's question: each offer kept; unscripted, a cancel.
+    std::deque<std::optional<ui::CatalogueRequest>> catalogueAnswers;
+    std::vector<ui::CatalogueOffer> catalogueOffers;
+    std::optional<ui::CatalogueRequest> askCatalogue(QWidget*,
+                                                     const ui::CatalogueOffer& offer) override {
+        catalogueOffers.push_back(offer);
+        return take(catalogueAnswers, std::optional<ui::CatalogueRequest>());
+    }
     // 0 answers as a cancel.
     std::deque<int> petNumberAnswers;
     std::optional<int> askPetNumber(QWidget*, const QString&, int, int) override {
