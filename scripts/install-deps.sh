@@ -20,6 +20,7 @@ test_packages=(
   clang libclang-rt-dev clang-format cmake-format
   desktop-file-utils appstream shared-mime-info xdg-utils
   xvfb python3
+  chromium poppler-utils
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
@@ -36,8 +37,9 @@ This script installs with apt-get (Debian, Ubuntu). On another system install:
   Xlib and xcb (their headers too), a Japanese Gothic font (IPAPGothic),
   Graphviz (its dot program, which lays out the evolution graph),
   GoogleTest/GoogleMock, Google Benchmark, Xvfb (the clipboard tests and the
-  start-up benchmark), Python 3 (the start-up benchmark), and clang with
-  libFuzzer (optional).
+  start-up benchmark), Python 3 (the start-up benchmark), Chromium (the
+  catalogue's HTML drawn by a browser), Poppler's tools pdfinfo, pdftotext and
+  pdffonts (the catalogue's PDF), and clang with libFuzzer (optional).
 Debian package names: ${packages[*]}
 MSG
   exit 1
