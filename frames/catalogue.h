@@ -11,7 +11,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace mokorin {
@@ -55,5 +57,10 @@ Result<QByteArray> cataloguePdf(const PetTable& table, const CatalogueChoice& ch
 enum class CatalogueFormat : std::uint8_t { Html, Pdf };
 // By the name's ending (.html, .htm or .pdf, any case); nullopt for another.
 std::optional<CatalogueFormat> catalogueFormatFor(const QString& path);
+
+// Writes the catalogue and saves it through saveFileAtomically: a refused
+// choice, a cancelled run or a failed save leaves no file.
+Result<void> saveCatalogue(const QString& path, CatalogueFormat format, const PetTable& table,
+                           const CatalogueChoice& choice, const CatalogueProgress& progress = {});
 
 } // namespace mokorin

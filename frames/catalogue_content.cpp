@@ -5,6 +5,7 @@
 #include "io/evolution_text.h"
 #include "io/field_captions.h"
 #include "io/field_text.h"
+#include "io/file_io.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -79,6 +80,17 @@ std::optional<CatalogueFormat> catalogueFormatFor(const QString& path) {
         return CatalogueFormat::Pdf;
     }
     return std::nullopt;
+}
+
+Result<void> saveCatalogue(const QString& path, CatalogueFormat format, const PetTable& table,
+                           const CatalogueChoice& choice, const CatalogueProgress& progress) {
+    const Result<QByteArray> bytes = format == CatalogueFormat::Html
+                                         ? catalogueHtml(table, choice, progress)
+                                         : cataloguePdf(table, choice, progress);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return saveFileAtomically(path, *bytes);
 }
 
 } // namespace mokorin

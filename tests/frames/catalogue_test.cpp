@@ -228,6 +228,15 @@ TEST(Catalogue, ProgressCountsUpAndStopsWhenCancelled) {
         EXPECT_EQ(stopped.error().kind, ErrorKind::Cancelled);
         EXPECT_EQ(calls, 2);
     }
+    QTemporaryDir dir;
+    for (const CatalogueFormat format : {CatalogueFormat::Html, CatalogueFormat::Pdf}) {
+        const QString path = dir.filePath(QStringLiteral("stopped"));
+        const Result<void> saved =
+            saveCatalogue(path, format, *table, choice, [](int, int) { return false; });
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, ErrorKind::Cancelled);
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 TEST(Catalogue, SameChoiceSameBytes) {

@@ -9,7 +9,6 @@
 #include "io/chara_file_io.h"
 #include "io/error_text.h"
 #include "io/field_text.h"
-#include "io/file_io.h"
 
 #include <QStringList>
 
@@ -65,14 +64,9 @@ int runCatalogue(const QString& path, const std::optional<QString>& outPath,
         choice.pets = defaultCatalogueChoice(*table).pets;
     }
     choice.title = catalogueTitle(path);
-    const Result<QByteArray> written = *format == CatalogueFormat::Html
-                                           ? catalogueHtml(*table, choice)
-                                           : cataloguePdf(*table, choice);
-    if (!written) {
-        return fail(errorText(written.error()));
-    }
-    if (const Result<void> saved = saveFileAtomically(*outPath, *written); !saved) {
-        return failSave(*outPath, saved.error());
+    if (const Result<void> saved = saveCatalogue(*outPath, *format, *table, choice); !saved) {
+        return saved.error().kind == ErrorKind::BadCatalogue ? fail(errorText(saved.error()))
+                                                             : failSave(*outPath, saved.error());
     }
     return Success;
 }
