@@ -40,14 +40,15 @@ test: deps format-check
 bench: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMKC_TESTS=OFF -DMKC_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target mkc_bench mkc_window_bench mkc_graph_bench \
-	  mkc_problem_bench mkc_compare_bench mkc_paste_bench mokorin-builder mkc_startup_launcher \
-	  mkc_startup_baseline
+	  mkc_problem_bench mkc_compare_bench mkc_paste_bench mkc_catalogue_bench mokorin-builder \
+	  mkc_startup_launcher mkc_startup_baseline
 	$(BUILD)/bench/mkc_bench
 	$(BUILD)/bench/mkc_window_bench
 	$(BUILD)/bench/mkc_graph_bench
 	$(BUILD)/bench/mkc_problem_bench
 	$(BUILD)/bench/mkc_compare_bench
 	$(BUILD)/bench/mkc_paste_bench
+	$(BUILD)/bench/mkc_catalogue_bench
 	python3 bench/startup_bench.py $(BUILD)
 
 # libFuzzer build (clang); runs each target for a minute on its own corpus.

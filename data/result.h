@@ -28,13 +28,17 @@ enum class ErrorKind : std::uint8_t {
     BadJson,           // a JSON value; `flaw` says what it should be, `detail` its path
     UnfitPicture,      // a good picture that is not the frames it should be; `flaw` says how
     BadTable,          // a table of pets as text; `flaw` says how, `offset` its line (from 1)
-    BadPaste,   // text pasted onto the parameter table: BadTable's flaws and the paste's own, by
-                // `pet` and field (`detail`, the field's name) rather than by column
-    BadPetList, // a list of pets typed as "3,5-9" (data/pet_list.h)
-    BadMerge,   // pets carried into a table (data/pet_merge.h): NothingToPaste, NoPlace or
-                // TooManyPets
-    BadPetClip, // pets on the clipboard (io/pet_clip.h): NotPetClip, NoPets, TooManyPets,
-                // PetOutsideCount (the old number as `value`) or SizeDiffers
+    BadPaste,     // text pasted onto the parameter table: BadTable's flaws and the paste's own, by
+                  // `pet` and field (`detail`, the field's name) rather than by column
+    BadPetList,   // a list of pets typed as "3,5-9" (data/pet_list.h)
+    BadMerge,     // pets carried into a table (data/pet_merge.h): NothingToPaste, NoPlace or
+                  // TooManyPets
+    BadPetClip,   // pets on the clipboard (io/pet_clip.h): NotPetClip, NoPets, TooManyPets,
+                  // PetOutsideCount (the old number as `value`) or SizeDiffers
+    BadCatalogue, // a catalogue's choice (frames/catalogue.h): NoPets, PetOutsideCount (the pet as
+                  // `value`, the count as `limit`), RepeatedPet (`value`) or OutOfRange (a
+                  // picture scale of `value` outside 1..`limit`)
+    Cancelled,    // stopped on request before anything was written
     // Saving.
     EncodeFailed,  // a picture could not be encoded; `detail` the writer's words
     BadName,       // the name does not survive being turned into bytes

@@ -312,6 +312,22 @@ QString petListText(const Error& e) {
     return QStringLiteral("ペットが指定されていません。");
 }
 
+QString catalogueText(const Error& e) {
+    switch (e.flaw) {
+    case Flaw::PetOutsideCount:
+        return QStringLiteral("ペット %1 はありません（ペットは 1〜%2 です）。")
+            .arg(e.value)
+            .arg(e.limit);
+    case Flaw::RepeatedPet: return QStringLiteral("ペット %1 が二度選ばれています。").arg(e.value);
+    case Flaw::OutOfRange:
+        return QStringLiteral("絵の拡大率 %1 は使えません（1〜%2 です）。")
+            .arg(e.value)
+            .arg(e.limit);
+    default: break;
+    }
+    return QStringLiteral("図鑑に載せるペットが選ばれていません。");
+}
+
 QString mergeText(const Error& e) {
     switch (e.flaw) {
     case Flaw::NothingToPaste: return QStringLiteral("貼り付けるペットがありません。");
@@ -397,6 +413,8 @@ QString errorText(const Error& e) {
     case ErrorKind::BadMerge: return mergeText(e);
     case ErrorKind::BadPetList: return petListText(e);
     case ErrorKind::BadPetClip: return petClipText(e);
+    case ErrorKind::BadCatalogue: return catalogueText(e);
+    case ErrorKind::Cancelled: return QStringLiteral("中止しました。");
     case ErrorKind::UnfitPicture: return unfitText(e);
     case ErrorKind::EncodeFailed: return withReason(QStringLiteral("画像を作れません"), e);
     case ErrorKind::BadName: return QStringLiteral("ファイル名に使えない文字が含まれています。");

@@ -20,6 +20,7 @@ test_packages=(
   clang libclang-rt-dev clang-format cmake-format
   desktop-file-utils appstream shared-mime-info xdg-utils
   xvfb python3 imagemagick
+  chromium poppler-utils
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
@@ -32,13 +33,14 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   cat <<MSG
 This script installs with apt-get (Debian, Ubuntu). On another system install:
   a C++20 compiler, CMake >= 3.25, Ninja, Qt 6 (Core, Gui, Widgets, Concurrent,
-  Test) >= 6.4 with its Japanese translations and Qt SVG, giflib 5, libpng 1.6,
+  PrintSupport, Test) >= 6.4 with its Japanese translations and Qt SVG, giflib 5, libpng 1.6,
   Xlib and xcb (their headers too), a Japanese Gothic font (IPAPGothic),
   Graphviz (its dot program, which lays out the evolution graph),
   GoogleTest/GoogleMock, Google Benchmark, Xvfb (the clipboard tests and the
   start-up benchmark), Python 3 (the start-up benchmark), ImageMagick (the
-  GIF test reads our GIFs back with its identify), and clang with libFuzzer
-  (optional).
+  GIF test reads our GIFs back with its identify), Chromium (the catalogue's
+  HTML drawn by a browser), Poppler's tools pdfinfo, pdftotext and pdffonts
+  (the catalogue's PDF), and clang with libFuzzer (optional).
 Debian package names: ${packages[*]}
 MSG
   exit 1

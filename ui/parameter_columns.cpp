@@ -18,6 +18,17 @@ ColumnShow showOf(const PetField& field) {
     }
 }
 
+// The column of an edited field; nullptr for any other.
+const ParamColumn* columnOf(const PetField* field) {
+    if (!field) {
+        return nullptr;
+    }
+    const auto& columns = parameterColumns();
+    const auto it =
+        std::ranges::find_if(columns, [&](const ParamColumn& c) { return c.field == field; });
+    return it == columns.end() ? nullptr : &*it;
+}
+
 } // namespace
 
 bool ParamColumn::namesPet() const {
@@ -35,37 +46,12 @@ const std::vector<ParamColumn>& parameterColumns() {
     return columns;
 }
 
-QString captionKey(const QString& text) {
-    QString key = text.normalized(QString::NormalizationForm_KC);
-    key.removeIf([](QChar c) { return c.isSpace(); });
-    return key;
-}
-
 const ParamColumn* columnCaptioned(const QString& name) {
-    static const std::vector<QString> keys = [] {
-        std::vector<QString> k;
-        for (const ParamColumn& c : parameterColumns()) {
-            k.push_back(captionKey(c.caption));
-        }
-        return k;
-    }();
-    const QString key = captionKey(name);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == key) {
-            return &parameterColumns()[i];
-        }
-    }
-    return nullptr;
+    return columnOf(editedFieldCaptioned(name));
 }
 
 const ParamColumn* columnNamed(const QString& name) {
-    if (const ParamColumn* captioned = columnCaptioned(name)) {
-        return captioned;
-    }
-    const auto& columns = parameterColumns();
-    const auto it = std::ranges::find_if(
-        columns, [&](const ParamColumn& c) { return name.toStdString() == c.field->name; });
-    return it == columns.end() ? nullptr : &*it;
+    return columnOf(fieldNamed(name));
 }
 
 QStringList columnEntries(const ParamColumn& column, int petCount) {
@@ -80,17 +66,6 @@ QStringList columnEntries(const ParamColumn& column, int petCount) {
         e = e.trimmed();
     }
     return entries;
-}
-
-QString columnText(const ParamColumn& column, int value) {
-    const std::span<const std::string_view> words = column.field->words;
-    if (column.field->flag) {
-        return fromView(words[value != 0 ? 1 : 0]);
-    }
-    if (value >= 0 && value < static_cast<int>(words.size())) {
-        return fromView(words[static_cast<std::size_t>(value)]);
-    }
-    return QString::number(value);
 }
 
 std::optional<int> columnValueOf(const PetField& field, const QString& text) {

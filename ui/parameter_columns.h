@@ -6,6 +6,7 @@
 // (an island, a condition's mode).
 
 #include "data/field_map.h"
+#include "io/field_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +34,8 @@ struct ParamColumn {
 
 // The columns in the order the table shows them.
 const std::vector<ParamColumn>& parameterColumns();
-// A caption as typed or pasted is matched by this key: the same whatever
-// the width of its characters (ﾗｲﾌｽﾄｰﾝ = ライフストーン) and its blanks.
-QString captionKey(const QString& text);
+// Captions are matched by io/field_text.h's key.
+using mokorin::captionKey;
 // The column whose caption has the key of `name`; nullptr for none.
 const ParamColumn* columnCaptioned(const QString& name);
 // The same, or the column of the field mkctool's table names `name`.
@@ -43,9 +43,10 @@ const ParamColumn* columnNamed(const QString& name);
 
 // The entries of the column's list, the first standing for its range's low.
 QStringList columnEntries(const ParamColumn& column, int petCount);
-// The value as the column's list shows it (a number without its leading
-// blank); a value no list shows, as its number.
-QString columnText(const ParamColumn& column, int value);
+// The value as the column's list shows it (io/field_text.h).
+inline QString columnText(const ParamColumn& column, int value) {
+    return fieldValueText(*column.field, value);
+}
 // A value typed or pasted: a whole number, or one of the field's words.
 std::optional<int> columnValueOf(const PetField& field, const QString& text);
 

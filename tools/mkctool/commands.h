@@ -53,6 +53,11 @@ int runSheet(const QString& path, const QString& outPath, const std::optional<QS
 int runSheetImport(const QString& path, const QString& sheetPath,
                    const std::optional<QString>& outPath, const std::optional<QString>& scale,
                    const std::optional<QString>& first);
+// A page for each pet as HTML or PDF (by OUT's ending); refusals exit 1
+// with nothing written.
+int runCatalogue(const QString& path, const std::optional<QString>& outPath,
+                 const std::optional<QString>& pets, const std::optional<QString>& fields,
+                 const std::optional<QString>& scale, bool animations);
 // The field as a path into the "fields" of a dump: "Weight",
 // "ShinkaCond[1].Unchi", "LSUse[0]".
 QString fieldPath(const FieldSite& site);

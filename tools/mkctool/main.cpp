@@ -48,10 +48,10 @@ struct Command {
 };
 
 // Options that take a value.
-constexpr const char* ValueOptions[] = {"o",    "scale",    "per-page", "first", "pet",
-                                        "only", "severity", "pets",     "at",    "refs"};
+constexpr const char* ValueOptions[] = {"o",        "scale", "per-page", "first", "pet",   "only",
+                                        "severity", "pets",  "at",       "refs",  "fields"};
 // Options that are given or not.
-constexpr const char* FlagOptions[] = {"json", "no-stones", "tsv", "append"};
+constexpr const char* FlagOptions[] = {"json", "no-stones", "tsv", "append", "animations"};
 
 // The command word as the parser will find it: the first argument that is
 // neither an option nor an option's value. Read from argv because the kind
@@ -134,6 +134,8 @@ int main(int argc, char* argv[]) {
     const QString at = QStringLiteral("at");
     const QString append = QStringLiteral("append");
     const QString refs = QStringLiteral("refs");
+    const QString fields = QStringLiteral("fields");
+    const QString animations = QStringLiteral("animations");
     const Command commands[] = {
         {QStringLiteral("info"),
          {QStringLiteral("FILE")},
@@ -247,6 +249,14 @@ int main(int argc, char* argv[]) {
          false,
          [](const QStringList& a, const OptionValues& o) {
              return runAnim(a[0], a[1], a[2], o["scale"], o["only"]);
+         }},
+        {QStringLiteral("catalogue"),
+         {QStringLiteral("FILE")},
+         {out, pets, fields, scale, animations},
+         true,
+         [](const QStringList& a, const OptionValues& o) {
+             return runCatalogue(a[0], o["o"], o["pets"], o["fields"], o["scale"],
+                                 o["animations"].has_value());
          }},
     };
     const auto find = [&](QStringView name) -> const Command* {
