@@ -164,6 +164,10 @@ std::vector<Entry> entries(const PetTable& table, const CatalogueChoice& choice)
         if (!isShown(edge.from) && !isShown(edge.to)) {
             continue;
         }
+        // Stones nobody set lead every pet to pet 1: no evolution to show.
+        if (edge.kind == EdgeKind::LifeStone && stonesAsAtStartup(table, {edge.from})) {
+            continue;
+        }
         const PetLink link{edge.to, !edge.dangling && isShown(edge.to), edgeLabel(table, edge)};
         auto& list = edge.kind == EdgeKind::Condition ? ways : stones;
         list[static_cast<std::size_t>(edge.from)].push_back(link);

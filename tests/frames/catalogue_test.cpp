@@ -145,6 +145,16 @@ TEST(CatalogueHtml, SaysWhatEachPetEvolvesIntoAndFrom) {
     choice.pets = {3};
     const ReadHtml alone = readHtml(*catalogueHtml(*table, choice));
     EXPECT_TRUE(alone.text.contains(QStringLiteral("ペット 9（ありません）")));
+
+    // Life stones as a new file holds them (every one into pet 1) were set
+    // by nobody: they are no evolution, nor a 進化元 of pet 1.
+    const auto fresh = makeStartupTable();
+    fresh->PetCount = 2;
+    InitPets(*fresh);
+    const ReadHtml unset = readHtml(*catalogueHtml(*fresh, defaultCatalogueChoice(*fresh)));
+    for (const char* words : {"ライフストーンで進化", "進化元", "ストーン1"}) {
+        EXPECT_FALSE(unset.text.contains(QString::fromUtf8(words))) << words;
+    }
 }
 
 TEST(CatalogueHtml, AnimationsAreTheEditorsGifs) {

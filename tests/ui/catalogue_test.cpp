@@ -3,6 +3,7 @@
 // bytes, and a cancel that leaves nothing.
 
 #include "frames/catalogue.h"
+#include "ui/parameter_table_model.h"
 #include "ui/parameter_table_window.h"
 
 #include "main_window_fixture.h"
@@ -93,7 +94,11 @@ TEST_F(CatalogueTest, ACancelledRunLeavesNoFile) {
     window->findChild<QAction*>(QStringLiteral("mnuCatalogue"))->trigger();
     auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("CatalogueProgress"));
     ASSERT_TRUE(progress);
-    progress->cancel();
+    // As the user does: its キャンセル button.
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("キャンセル"));
+    cancel->click();
     ASSERT_TRUE(written.wait(60000));
     EXPECT_FALSE(written.first().first().toBool());
     EXPECT_FALSE(QFile::exists(request.path));

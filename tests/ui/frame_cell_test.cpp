@@ -245,15 +245,16 @@ TEST_F(FrameCellTest, DropsOnCellsAndOnTheWindow) {
 
 TEST_F(FrameCellTest, AnimationGifFromEitherMenu) {
     arrange();
-    // ﾌｧｲﾙ: after the frame-sheet items, before the separator above 終了.
+    // ﾌｧｲﾙ: after the frame-sheet items, ending their group; 終了 stays last.
     const QList<QAction*> file = find<QMenu>(QStringLiteral("mnuFile"))->actions();
     const qsizetype at = file.indexOf(window->mnuSaveAnimGif);
     ASSERT_GT(at, 0);
     EXPECT_EQ(window->mnuSaveAnimGif->text(), QStringLiteral("アニメをGIFで保存(&G)..."));
     EXPECT_EQ(file[at - 1], window->mnuImportFrameSheet);
-    ASSERT_LT(at + 2, file.size());
+    ASSERT_LT(at + 1, file.size());
     EXPECT_TRUE(file[at + 1]->isSeparator());
-    EXPECT_EQ(file[at + 2], window->mnuExit);
+    EXPECT_EQ(file.last(), window->mnuExit);
+    EXPECT_TRUE(file[file.size() - 2]->isSeparator());
 
     const auto fromCellMenu = [this] {
         std::unique_ptr<QMenu> menu(window->cellMenu(5));
