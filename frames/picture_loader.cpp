@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -54,6 +55,25 @@ void readPngBytes(png_structp png, png_bytep out, std::size_t length) {
 }
 
 void ignorePngWarning(png_structp, png_const_charp) {}
+
+// Whether every chunk of a PNG up to IEND lies within the file. A reader
+// allocates what a chunk's length announces before reading it, so one
+// damaged length in a file of a few hundred bytes costs a gigabyte.
+bool pngChunksFit(const QByteArray& bytes) {
+    qsizetype at = 8;
+    while (bytes.size() - at >= 12) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+        const qint64 length = qint64{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        if (length > bytes.size() - at - 12) {
+            return false;
+        }
+        if (std::memcmp(p + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + static_cast<qsizetype>(length);
+    }
+    return false;
+}
 
 // libpng reports errors by longjmp back to the setjmp below: these two own
 // nothing with a destructor, so that the jump skips none.
@@ -107,7 +127,7 @@ bool readPngMaskRows(png_structp png, png_infop info, QImage& mask, png_bytep ro
 
 QSize announcedPictureSize(const QByteArray& bytes) {
     const QByteArray format = detectPictureFormat(bytes);
-    if (format.isEmpty()) {
+    if (format.isEmpty() || (format == "png" && !pngChunksFit(bytes))) {
         return {};
     }
     QBuffer buffer;
@@ -123,6 +143,9 @@ Result<QImage> decodeBlackMask(const QByteArray& bytes) {
         return Error{.kind = ErrorKind::UnsupportedFormat};
     }
     const Error damaged{.kind = ErrorKind::DamagedPicture};
+    if (!pngChunksFit(bytes)) {
+        return damaged;
+    }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -214,9 +237,15 @@ Result<QImage> decodePicture(const QByteArray& bytes, const PictureLimits& limit
     if (limits.maxMegabytes > 0) {
         allowed = allowed > 0 ? std::min(allowed, limits.maxMegabytes) : limits.maxMegabytes;
     }
-    const qint64 megabytes = (qint64{size.width()} * size.height() *
-                              QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8) >>
-                             20;
+    // A damaged header can leave the reader answering a format that is none
+    // (a bare JPEG start gives whatever its memory held), which Qt's format
+    // table must not be asked: held as a number until it is known good.
+    const int announced = reader.imageFormat();
+    const int bits =
+        announced > QImage::Format_Invalid && announced < QImage::NImageFormats
+            ? QImage::toPixelFormat(static_cast<QImage::Format>(announced)).bitsPerPixel()
+            : 32;
+    const qint64 megabytes = (qint64{size.width()} * size.height() * bits / 8) >> 20;
     if (allowed > 0 && megabytes > allowed) {
         return Error{.kind = ErrorKind::PictureTooLarge,
                      .flaw = Flaw::TooManyMegabytes,

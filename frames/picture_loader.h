@@ -35,14 +35,16 @@ QByteArray detectPictureFormat(const QByteArray& bytes);
 Result<QImage> decodePicture(const QByteArray& bytes, const PictureLimits& limits = {});
 
 // The size a picture's header announces, read without decoding anything;
-// empty when the format is not on the list or the header is unreadable.
+// empty when the format is not on the list or the header is unreadable (for
+// a PNG, also when a chunk runs past the end of the file).
 QSize announcedPictureSize(const QByteArray& bytes);
 
 // A PNG read one row at a time into one bit per pixel, set where the pixel
 // is opaque exact black (Format_Mono, colour 1 black, colour 0 white), with
 // the text it carries: all a contact sheet needs of its picture, in a
 // thirty-second of the memory the RGBA picture takes. Refused like
-// decodePicture: UnsupportedFormat when not a PNG, DamagedPicture.
+// decodePicture: UnsupportedFormat when not a PNG, DamagedPicture (a chunk
+// running past the end of the file or no IEND among them).
 Result<QImage> decodeBlackMask(const QByteArray& bytes);
 
 // Files over `maxFileBytes` are refused unread (TooLarge).

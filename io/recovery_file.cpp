@@ -1,6 +1,7 @@
 #include "io/recovery_file.h"
 
 #include <QCryptographicHash>
+#include <QStringDecoder>
 
 #include <cstring>
 
@@ -88,9 +89,17 @@ Result<Recovery> decodeRecovery(QByteArrayView bytes) {
         return damaged(Flaw::NotRecovery, 22);
     }
 
+    // Exactly as written, or not at all: a path with its bad bytes replaced
+    // names another file.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString dataPath = utf8(QByteArrayView(p + HeaderBytes, static_cast<qsizetype>(pathBytes)));
+    if (utf8.hasError()) {
+        return damaged(Flaw::NotRecovery, HeaderBytes);
+    }
+
     Recovery r;
     r.changedAt = static_cast<std::int64_t>(getLE(p + 12, 8));
-    r.dataPath = QString::fromUtf8(p + HeaderBytes, static_cast<qsizetype>(pathBytes));
+    r.dataPath = std::move(dataPath);
     r.table = std::make_unique<PetTable>();
     r.table->PetCount = static_cast<std::int16_t>(count);
     r.table->CurPet = static_cast<std::int16_t>(current);

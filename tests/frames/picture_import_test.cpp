@@ -291,6 +291,8 @@ TEST(PictureImport, DamagedOrUnlistedPicturesAreRefused) {
         {"RLE run past the row", makeBmp(8, 1, QByteArray("\x11\x01\x00\x01", 4)).bytes(), Damaged},
         {"RLE literal cut", makeBmp(8, 1, QByteArray("\x00\x05\x01\x01", 4)).bytes(), Damaged},
         {"unknown info header", badHeader, Damaged},
+        // The reader then answers no image format at all.
+        {"JPEG that ends after its start marker", QByteArray("\xff\xd8\xff"), Damaged},
         {"portable pixmap", ppm, Unsupported},
         {"text", QByteArray("just some words"), Unsupported},
         {"empty", QByteArray(), Unsupported},

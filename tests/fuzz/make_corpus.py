@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Writes the hand-made seed files of the fuzz corpora.
 
-Run from anywhere; the files go to corpus/chara_file and corpus/pictures
-beside this script. Each name says what the file exercises. The fuzzers' own
+Run from anywhere; the files go to corpus/<target> beside this script. Each name says what the file exercises. The fuzzers' own
 finds are added to the same folders by hand, under their hash names.
 """
 
+import hashlib
+import json
 import os
 import random
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
@@ -284,8 +286,182 @@ def picture_files():
     return files
 
 
+def table_text_files():
+    return {
+        "good_comma": b"pet,Weight,GetupHour\n1,10,7\n2,20,8\n3,30,9\n",
+        "good_tab_crlf": b"\xef\xbb\xbfpet\tGetupMin\tSleepHour\r\n2\t30\t21\r\n",
+        "quoted_cells": b'"pet","Weight"\n"1","1""0"\n"2","a,b"\n',
+        "quote_never_closed": b'pet,Weight\n1,"10\n',
+        "blank_lines_cr": b"pet,LSUse.1\r\r\n3,1\r",
+        "pet_past_count": b"pet,Weight\n4,10\n",
+        "repeated_pet": b"pet,Weight\n1,10\n1,11\n",
+        "cell_count_differs": b"pet,Weight\n1\n",
+        "no_pet_column": b"Weight,GetupHour\n10,7\n",
+        "unknown_column_cond": b"pet,ShinkaCond.2.Chinou,Nothing\n1,5,x\n",
+        "one_empty_cell": b'pet\n""\n',
+    }
+
+
+def recovery(count, current, path=b"", changed_at=0, rows=None, hash_ok=True):
+    rows_bytes = rows if rows is not None else bytes(501 * (PARAM_BYTES + IMAGE_BYTES))
+    body = (b"MKCRECOV" + struct.pack("<IqHHI", 1, changed_at, count, current, len(path)) + path
+            + rows_bytes)
+    digest = hashlib.sha256(body).digest()
+    return body + (digest if hash_ok else bytes(32))
+
+
+def recovery_files():
+    # A pattern that differs from row to row but packs well in the repository.
+    rows = bytes((i * 7 // 3) & 0xFF for i in range(501 * (PARAM_BYTES + IMAGE_BYTES)))
+    return {
+        "good_3_pets_path": recovery(3, 2, "/tmp/ペット.dat".encode(), 1765700000000, rows),
+        "good_no_path": recovery(1, 1),
+        "bad_checksum": recovery(2, 1, b"/x", hash_ok=False),
+        "current_past_count": recovery(2, 3),
+        # Not UTF-8: the path must not grow past its limit when written again.
+        "path_not_utf8": recovery(1, 1, b"\xff" * 4096),
+    }
+
+
+def pet_clip(pets, version=1, count=None):
+    out = b"MKCPETS\0" + struct.pack("<II", version, len(pets) if count is None else count)
+    for number, block in pets:
+        out += struct.pack("<H", number) + block
+    return out
+
+
+def pet_clip_files():
+    rnd = random.Random(3)
+    block = lambda: bytes(rnd.getrandbits(8) for _ in range(PARAM_BYTES + IMAGE_BYTES))
+    return {
+        "good_1_pet": pet_clip([(1, block())]),
+        "good_3_pets": pet_clip([(500, block()), (2, block()), (2, block())]),
+        "count_0": pet_clip([]),
+        "count_more_than_pets": pet_clip([(1, block())], count=2),
+        "number_0": pet_clip([(0, block())]),
+        "version_2": pet_clip([(1, block())], version=2),
+        "cut_short": pet_clip([(1, block())])[:-1],
+    }
+
+
+def json_files():
+    frame = ["................"] * 16
+    frame[3] = "....##....##...."
+    pets = [
+        {"number": 1, "param": "00" * 100, "fields": {"Weight": 12, "GetupHour": 6,
+                                                       "ShinkaCond": [{"Chinou": 3}]}},
+        {"number": 2, "image": "ff" * 324, "frames": [frame, None]},
+    ]
+    docs = {
+        "good_2_pets": {"petCount": 2, "pets": pets},
+        "count_only": {"petCount": 5},
+        "repeated_pet": {"petCount": 2, "pets": [{"number": 2}, {"number": 2}]},
+        "number_past_count": {"petCount": 1, "pets": [{"number": 2}]},
+        "bad_hex": {"petCount": 1, "pets": [{"number": 1, "param": "zz"}]},
+        "frame_row_short": {"petCount": 1, "pets": [{"number": 1, "frames": [["#"]]}]},
+        "pets_not_array": {"petCount": 1, "pets": {}},
+        "count_not_number": {"petCount": "1"},
+    }
+    return {name: json.dumps(doc).encode() for name, doc in docs.items()}
+
+
+def png(width, height, rows, colour_type, text=None, interlace=0):
+    """rows: each row's pixel bytes, unfiltered."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    out = b"\x89PNG\r\n\x1a\n"
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, interlace))
+    for key, value in (text or {}).items():
+        out += chunk(b"tEXt", key.encode() + b"\0" + value.encode())
+    out += chunk(b"IDAT", zlib.compress(b"".join(b"\0" + r for r in rows)))
+    return out + chunk(b"IEND", b"")
+
+
+SHEET_W, SHEET_H = 1 + 48 + 9 * (1 + 60) + 1, 1 + 20 + 17 + 1  # one pet at scale 1
+
+
+def sheet_rows(channels, rnd):
+    white = bytes([255] * channels)
+    black = bytes([0] * (channels - 1)) + bytes([255 if channels in (2, 4) else 0])
+    if channels in (1, 3):
+        black = bytes(channels)
+    rows = []
+    for y in range(SHEET_H):
+        row = bytearray(white * SHEET_W)
+        for s in range(9):
+            left = 2 + 48 + s * 61 + 22
+            if 22 <= y < 22 + 16:
+                for x in range(16):
+                    if rnd.random() < 0.3:
+                        row[(left + x) * channels:(left + x + 1) * channels] = black
+        rows.append(bytes(row))
+    return rows
+
+
+def sheet_files():
+    rnd = random.Random(5)
+    layout = {"mkc-sheet-scale": "1", "mkc-sheet-columns": "9", "mkc-sheet-first-pet": "1",
+              "mkc-sheet-last-pet": "1", "mkc-sheet-pet-count": "1"}
+    rgba = sheet_rows(4, rnd)
+    good = png(SHEET_W, SHEET_H, rgba, 6, layout)
+    return {
+        "good_rgba_layout": good,
+        "grey_no_layout": png(SHEET_W, SHEET_H, sheet_rows(1, rnd), 0),
+        "rgb_interlaced_layout": png(SHEET_W, SHEET_H, sheet_rows(3, rnd), 2, layout, 1),
+        "layout_partial": png(SHEET_W, SHEET_H, rgba, 6, {"mkc-sheet-scale": "1"}),
+        "layout_pet_past_count": png(SHEET_W, SHEET_H, rgba, 6,
+                                     dict(layout, **{"mkc-sheet-pet-count": "9",
+                                                     "mkc-sheet-first-pet": "4",
+                                                     "mkc-sheet-last-pet": "4"})),
+        "cut_in_idat": good[:len(good) // 2],
+        "too_wide": png(1 << 20, 1, [b"\0" * 0], 0)[:33],
+        "tiny_grey": png(2, 2, [b"\0\xff", b"\xff\0"], 0),
+        # A text chunk announcing 1.3 GB in a file of a kilobyte.
+        "text_length_past_end": good[:good.index(b"tEXt") - 4] + b"\x4e\xe7\x00\x15"
+        + good[good.index(b"tEXt"):],
+        # Not a PNG: the image reader had no format to tell for it.
+        "jpeg_start_only": b"\xff\xd8\xff",
+    }
+
+
+def anim_gif_files():
+    rnd = random.Random(11)
+    out = {}
+    for scale, cell in ((0, 0), (1, 3), (2, 6)):
+        block = bytes(rnd.getrandbits(8) for _ in range(IMAGE_BYTES))
+        out[f"scale_{scale + 1}_cell_{cell - 1}"] = bytes([scale, cell]) + block
+    out["short_block"] = b"\0\0\xff\x0f"
+    return out
+
+
+
+def selection_parts_files():
+    """A limit byte, then parts each led by its length."""
+    part = lambda b: bytes([len(b)]) + b
+    return {
+        "three_parts_then_end": bytes([64]) + part(b"abc") + part(b"de" * 10) + part(b"f")
+        + part(b""),
+        "exactly_the_limit": bytes([6]) + part(b"abc") + part(b"def") + part(b""),
+        "one_past_the_limit": bytes([5]) + part(b"abc") + part(b"def") + part(b"") + part(b"g"),
+        "limit_0_empty": bytes([0]) + part(b""),
+        "no_end": bytes([200]) + part(b"x" * 100),
+        "parts_after_end": bytes([9]) + part(b"ab") + part(b"") + part(b"cd"),
+    }
+
+
 def main():
-    for folder, files in (("chara_file", chara_files()), ("pictures", picture_files())):
+    for folder, files in (
+        ("chara_file", chara_files()),
+        ("pictures", picture_files()),
+        ("table_text", table_text_files()),
+        ("recovery", recovery_files()),
+        ("pet_clip", pet_clip_files()),
+        ("json", json_files()),
+        ("sheet", sheet_files()),
+        ("anim_gif", anim_gif_files()),
+        ("selection_parts", selection_parts_files()),
+    ):
         out = os.path.join(CORPUS, folder)
         os.makedirs(out, exist_ok=True)
         for name, data in files.items():

@@ -12,6 +12,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Only the targets that need one (a Qt application, say) define it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: " << argv[0] << " CORPUS_FOLDER\n";
         return 2;
     }
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(argv[1], ec), end; !ec && it != end; it.increment(ec)) {

@@ -86,6 +86,10 @@ TEST(RecoveryFile, RefusesWhatIsNotAWholeRecoveryFile) {
         {"65535 pets, not -1",
          [&] { return resealed(QByteArray(good).replace(20, 2, QByteArray("\xFF\xFF", 2))); },
          Flaw::TooManyPets},
+        // Read as it stands, it would come back as another path, and one
+        // that may no longer fit the limit when written again.
+        {"a path that is not UTF-8",
+         [&] { return resealed(QByteArray(good).replace(29, 1, "\xFF")); }, Flaw::NotRecovery},
         {"current pet past the count",
          [&] { return resealed(QByteArray(good).replace(22, 2, QByteArray("\x04\x00", 2))); },
          Flaw::NotRecovery},

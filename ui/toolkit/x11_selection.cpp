@@ -1,5 +1,7 @@
 #include "ui/toolkit/x11_selection.h"
 
+#include "ui/toolkit/selection_parts.h"
+
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
@@ -112,9 +114,9 @@ class Requestor {
         if (const Got got = takeProperty(out, type); got != Got::Data || type != incr_) {
             return got;
         }
-        // Sent in parts: deleting the property asks for the next, an empty
-        // part ends it.
+        // Sent in parts: deleting the property asks for the next.
         out.clear();
+        SelectionParts parts(maxBytes_);
         for (;;) {
             const auto part = waitFor([&](const xcb_generic_event_t& e) {
                 if ((e.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
@@ -131,13 +133,11 @@ class Requestor {
             if (const Got got = takeProperty(chunk, type); got != Got::Data) {
                 return got;
             }
-            if (chunk.empty()) {
-                return Got::Data;
+            switch (parts.add(chunk)) {
+            case SelectionParts::Step::More: break;
+            case SelectionParts::Step::Done: out = parts.take(); return Got::Data;
+            case SelectionParts::Step::TooLarge: return Got::TooLarge;
             }
-            if (out.size() + chunk.size() > maxBytes_) {
-                return Got::TooLarge;
-            }
-            out += chunk;
         }
     }
 
