@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -131,8 +131,8 @@ std::optional<CatalogueRequest> QtUserDialogs::askCatalogue(QWidget* parent,
     }
     for (int i = 0; i < fields->count(); ++i) {
         if (fields->item(i)->checkState() == Qt::Checked) {
-            request.fields.push_back(
-                static_cast<const PetField*>(fields->item(i)->data(Qt::UserRole).value<const void*>()));
+            request.fields.push_back(static_cast<const PetField*>(
+                fields->item(i)->data(Qt::UserRole).value<const void*>()));
         }
     }
     request.format = kind->currentIndex() == 0 ? CatalogueFormat::Html : CatalogueFormat::Pdf;

@@ -9,8 +9,10 @@
 #include "io/error_text.h"
 #include "ui/parameter_table_window.h"
 #include "ui/pet_overview_window.h"
+#include "ui/toolkit/window_rules.h"
 #include "ui/user_dialogs.h"
 
+#include <QApplication>
 #include <QFutureWatcher>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -72,7 +74,8 @@ CatalogueChoice Form1::catalogueChoice(const CatalogueRequest& request) const {
 }
 
 void Form1::exportCatalogue() {
-    const std::optional<CatalogueRequest> request = dialogs_.askCatalogue(this, catalogueOffer(false));
+    const std::optional<CatalogueRequest> request =
+        dialogs_.askCatalogue(this, catalogueOffer(false));
     if (!request) {
         return;
     }
@@ -91,6 +94,7 @@ void Form1::exportCatalogue() {
     progress->setMinimumDuration(300);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
+    makeRoomForCaption(*progress);
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     connect(progress, &QProgressDialog::canceled, progress, [cancelled] { *cancelled = true; });
 
@@ -122,7 +126,8 @@ void Form1::exportCatalogue() {
 }
 
 void Form1::printCatalogue(bool preview) {
-    const std::optional<CatalogueRequest> request = dialogs_.askCatalogue(this, catalogueOffer(true));
+    const std::optional<CatalogueRequest> request =
+        dialogs_.askCatalogue(this, catalogueOffer(true));
     if (!request) {
         return;
     }
@@ -131,11 +136,16 @@ void Form1::printCatalogue(bool preview) {
         dialogs_.showError(this, errorText(fits.error()));
         return;
     }
+    // Qt's printer and its preview paint here, on the interface thread: the
+    // pointer says that it is busy meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const CataloguePages pages(doc_.pets(), choice);
+    QApplication::restoreOverrideCursor();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(CataloguePages::pageLayout());
     printer.setFullPage(true);
     const auto paint = [&pages](QPrinter* target) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         QPainter painter(target);
         for (int page = 0; page < pages.pageCount(); ++page) {
             if (page > 0) {
@@ -143,6 +153,7 @@ void Form1::printCatalogue(bool preview) {
             }
             pages.paintPage(painter, page, target->paperRect(QPrinter::DevicePixel));
         }
+        QApplication::restoreOverrideCursor();
     };
     if (preview) {
         QPrintPreviewDialog dialog(&printer, this);

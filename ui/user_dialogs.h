@@ -52,8 +52,8 @@ struct CatalogueOffer {
     int petCount = 1;
     std::vector<int> selected; // in パラメータ一覧, or the current pet
     std::vector<int> filtered; // the filter shown in ペット一覧 or パラメータ一覧; empty: none
-    QString initialName;       // of the file, for a catalogue to write
-    bool printing = false;     // only pets and fields: no file, no form
+    QString initialName;   // of the file, for a catalogue to write
+    bool printing = false; // only pets and fields: no file, no form
 };
 
 // The catalogue asked for.
