@@ -7,6 +7,7 @@
 #include "data/pet_table.h"
 #include "frames/anim_gif.h"
 #include "frames/anim_phases.h"
+#include "fuzz/fuzz_checks.h"
 
 #include <gif_lib.h>
 
@@ -16,13 +17,9 @@
 #include <cstring>
 
 using namespace mokorin;
+using mokorin::fuzz::check;
 
 namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
 
 struct Reader {
     const QByteArray* bytes;

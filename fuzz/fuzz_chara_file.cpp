@@ -6,6 +6,7 @@
 #include "data/chara_file.h"
 #include "data/image_packing.h"
 #include "data/pet_table.h"
+#include "fuzz/fuzz_checks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,21 +15,12 @@
 #include <vector>
 
 using namespace mokorin;
+using mokorin::fuzz::check;
+using mokorin::fuzz::sameTable;
 
 namespace {
 
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
 // Whole rows, count and current pet; a table is 200 KB, so compare bytes.
-bool sameTable(const PetTable& a, const PetTable& b) {
-    return std::memcmp(a.PetParam.data(), b.PetParam.data(), sizeof a.PetParam) == 0 &&
-           std::memcmp(a.PetImage.data(), b.PetImage.data(), sizeof a.PetImage) == 0 &&
-           a.PetCount == b.PetCount && a.CurPet == b.CurPet;
-}
-
 const PetTable startTable = *makeStartupTable();
 
 // Working tables live for the whole run: allocating 200 KB per input would

@@ -4,6 +4,7 @@
 // table, gives the same bytes.
 
 #include "data/pet_table.h"
+#include "fuzz/fuzz_checks.h"
 #include "io/json_codec.h"
 
 #include <QJsonDocument>
@@ -14,19 +15,10 @@
 #include <cstring>
 
 using namespace mokorin;
+using mokorin::fuzz::check;
+using mokorin::fuzz::sameTable;
 
 namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-bool sameTable(const PetTable& a, const PetTable& b) {
-    return std::memcmp(a.PetParam.data(), b.PetParam.data(), sizeof a.PetParam) == 0 &&
-           std::memcmp(a.PetImage.data(), b.PetImage.data(), sizeof a.PetImage) == 0 &&
-           a.PetCount == b.PetCount && a.CurPet == b.CurPet;
-}
 
 const PetTable startTable = *makeStartupTable();
 PetTable table, again;

@@ -2,21 +2,14 @@
 // encoder writes is accepted: an accepted input encodes back to its own
 // bytes, with 1 to MaxPet pets each of an old number in 1..MaxPet.
 
+#include "fuzz/fuzz_checks.h"
 #include "io/pet_clip.h"
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace mokorin;
-
-namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-} // namespace
+using mokorin::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));

@@ -12,6 +12,7 @@
 #include "frames/bmp_check.h"
 #include "frames/picture_loader.h"
 #include "frames/raw_picture.h"
+#include "fuzz/fuzz_checks.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -24,13 +25,9 @@
 #include <vector>
 
 using namespace mokorin;
+using mokorin::fuzz::check;
 
 namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
 
 // The image reader complains about odd palettes on every other input.
 const auto quietReader =

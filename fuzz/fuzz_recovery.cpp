@@ -4,6 +4,7 @@
 // one holds a count and current pet in range, and encodes into bytes that
 // decode to the same table, path and time and encode to the same bytes again.
 
+#include "fuzz/fuzz_checks.h"
 #include "io/recovery_file.h"
 
 #include <QCryptographicHash>
@@ -13,19 +14,10 @@
 #include <cstring>
 
 using namespace mokorin;
+using mokorin::fuzz::check;
+using mokorin::fuzz::sameTable;
 
 namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-bool sameTable(const PetTable& a, const PetTable& b) {
-    return std::memcmp(a.PetParam.data(), b.PetParam.data(), sizeof a.PetParam) == 0 &&
-           std::memcmp(a.PetImage.data(), b.PetImage.data(), sizeof a.PetImage) == 0 &&
-           a.PetCount == b.PetCount && a.CurPet == b.CurPet;
-}
 
 void decodeOne(QByteArrayView bytes) {
     const Result<Recovery> decoded = decodeRecovery(bytes);

@@ -3,6 +3,7 @@
 // the parts before the first empty one when those fit the limit, whatever
 // follows, and the data is given up as too large exactly when they do not.
 
+#include "fuzz/fuzz_checks.h"
 #include "ui/toolkit/selection_parts.h"
 
 #include <algorithm>
@@ -12,15 +13,7 @@
 #include <string_view>
 
 using namespace mokorin::ui;
-
-namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-} // namespace
+using mokorin::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)

@@ -9,6 +9,7 @@
 #include "data/frame_pixels.h"
 #include "data/pet_table.h"
 #include "frames/sheet.h"
+#include "fuzz/fuzz_checks.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -21,19 +22,10 @@
 #include <memory>
 
 using namespace mokorin;
+using mokorin::fuzz::check;
+using mokorin::fuzz::sameTable;
 
 namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-bool sameTable(const PetTable& a, const PetTable& b) {
-    return std::memcmp(a.PetParam.data(), b.PetParam.data(), sizeof a.PetParam) == 0 &&
-           std::memcmp(a.PetImage.data(), b.PetImage.data(), sizeof a.PetImage) == 0 &&
-           a.PetCount == b.PetCount && a.CurPet == b.CurPet;
-}
 
 PetTable makeStart() {
     PetTable t = *makeStartupTable();

@@ -8,6 +8,7 @@
 #include "data/pet_table.h"
 #include "data/table_import.h"
 #include "data/table_text.h"
+#include "fuzz/fuzz_checks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,19 +16,10 @@
 #include <string_view>
 
 using namespace mokorin;
+using mokorin::fuzz::check;
+using mokorin::fuzz::sameTable;
 
 namespace {
-
-void check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-bool sameTable(const PetTable& a, const PetTable& b) {
-    return std::memcmp(a.PetParam.data(), b.PetParam.data(), sizeof a.PetParam) == 0 &&
-           std::memcmp(a.PetImage.data(), b.PetImage.data(), sizeof a.PetImage) == 0 &&
-           a.PetCount == b.PetCount && a.CurPet == b.CurPet;
-}
 
 // Three pets, so that pet numbers past the count and repeated pets are
 // within a mutation's reach.
