@@ -188,9 +188,10 @@ std::vector<Entry> entries(const PetTable& table, const CatalogueChoice& choice)
         e.evolutions = std::move(ways[static_cast<std::size_t>(pet)]);
         e.stones = std::move(stones[static_cast<std::size_t>(pet)]);
         std::vector<int>& sources = from[static_cast<std::size_t>(pet)];
-        std::ranges::sort(sources);
-        const auto [first, last] = std::ranges::unique(sources);
-        sources.erase(first, last);
+        // Not ranges::unique: clang cannot take apart its result with this
+        // standard library, and the fuzz build uses clang.
+        std::sort(sources.begin(), sources.end());
+        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
         for (const int source : sources) {
             e.from.push_back({source, isShown(source), {}});
         }
