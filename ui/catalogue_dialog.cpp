@@ -124,20 +124,20 @@ std::optional<CatalogueRequest> QtUserDialogs::askCatalogue(QWidget* parent,
     const int source = petsGroup->checkedId();
     if (source == 0) {
         for (int p = 1; p <= offer.petCount; ++p) {
-            request.pets.push_back(p);
+            request.choice.pets.push_back(p);
         }
     } else {
-        request.pets = *sources[source].second;
+        request.choice.pets = *sources[source].second;
     }
     for (int i = 0; i < fields->count(); ++i) {
         if (fields->item(i)->checkState() == Qt::Checked) {
-            request.fields.push_back(static_cast<const PetField*>(
+            request.choice.fields.push_back(static_cast<const PetField*>(
                 fields->item(i)->data(Qt::UserRole).value<const void*>()));
         }
     }
     request.format = kind->currentIndex() == 0 ? CatalogueFormat::Html : CatalogueFormat::Pdf;
-    request.scale = scale->value();
-    request.animations = request.format == CatalogueFormat::Html && animations->isChecked();
+    request.choice.scale = scale->value();
+    request.choice.animations = request.format == CatalogueFormat::Html && animations->isChecked();
     if (offer.printing) {
         return request;
     }

@@ -17,22 +17,41 @@ namespace mokorin::ui {
 
 namespace {
 
+// Each tool once: its button, key, what a drag does and what Shift makes of it.
+struct ToolName {
+    PaintGrid::Tool tool;
+    const char* name;
+    const char* text;
+    const char* key;
+    const char* hint;
+    const char* shift; // what Shift does while dragging
+};
+using T = PaintGrid::Tool;
+constexpr ToolName ToolNames[] = {
+    {T::Pen, "ToolPen", "ペン", "B", "ドラッグで描きます", nullptr},
+    {T::Line, "ToolLine", "直線", "L", "始点から終点までドラッグします", "水平・垂直・45°"},
+    {T::Rect, "ToolRect", "四角", "R", "角から角までドラッグします", "正方形"},
+    {T::FilledRect, "ToolFilledRect", "塗りつぶし四角", "Shift+R", "角から角までドラッグします",
+     "正方形"},
+    {T::Fill, "ToolFill", "塗りつぶし", "F", "つながった同じ色を塗ります", nullptr},
+    {T::Select, "ToolSelect", "選択", "S",
+     "範囲をドラッグ、中をドラッグか矢印キーで移動、Delete で消去", nullptr},
+    {T::Ellipse, "ToolEllipse", "楕円", "E", "角から角までドラッグします", "円"},
+    {T::FilledEllipse, "ToolFilledEllipse", "塗りつぶし楕円", "Shift+E",
+     "角から角までドラッグします", "円"},
+};
+
+// The status line's words for the tool: "直線: 始点から…（Shift で水平・垂直・45°）".
 QString toolHint(PaintGrid::Tool tool) {
-    switch (tool) {
-    case PaintGrid::Tool::Pen: return QStringLiteral("ペン: ドラッグで描きます");
-    case PaintGrid::Tool::Line:
-        return QStringLiteral("直線: 始点から終点までドラッグします（Shift で水平・垂直・45°）");
-    case PaintGrid::Tool::Rect:
-        return QStringLiteral("四角: 角から角までドラッグします（Shift で正方形）");
-    case PaintGrid::Tool::FilledRect:
-        return QStringLiteral("塗りつぶし四角: 角から角までドラッグします（Shift で正方形）");
-    case PaintGrid::Tool::Ellipse:
-        return QStringLiteral("楕円: 角から角までドラッグします（Shift で円）");
-    case PaintGrid::Tool::FilledEllipse:
-        return QStringLiteral("塗りつぶし楕円: 角から角までドラッグします（Shift で円）");
-    case PaintGrid::Tool::Fill: return QStringLiteral("塗りつぶし: つながった同じ色を塗ります");
-    case PaintGrid::Tool::Select:
-        return QStringLiteral("選択: 範囲をドラッグ、中をドラッグか矢印キーで移動、Delete で消去");
+    for (const ToolName& t : ToolNames) {
+        if (t.tool == tool) {
+            QString hint =
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(t.text), QString::fromUtf8(t.hint));
+            if (t.shift) {
+                hint += QStringLiteral("（Shift で%1）").arg(QString::fromUtf8(t.shift));
+            }
+            return hint;
+        }
     }
     return {};
 }
@@ -51,26 +70,8 @@ constexpr PatternName PatternNames[] = {
 void FramePainter::addTools(QVBoxLayout* side) {
     tools_ = new QButtonGroup(this);
     auto* toolRow = new QGridLayout;
-    struct ToolName {
-        PaintGrid::Tool tool;
-        const char* name;
-        const char* text;
-        const char* key;
-        const char* shift; // what Shift does while dragging
-    };
-    using T = PaintGrid::Tool;
-    static constexpr ToolName toolNames[] = {
-        {T::Pen, "ToolPen", "ペン", "B", nullptr},
-        {T::Line, "ToolLine", "直線", "L", "水平・垂直・45°"},
-        {T::Rect, "ToolRect", "四角", "R", "正方形"},
-        {T::FilledRect, "ToolFilledRect", "塗りつぶし四角", "Shift+R", "正方形"},
-        {T::Fill, "ToolFill", "塗りつぶし", "F", nullptr},
-        {T::Select, "ToolSelect", "選択", "S", nullptr},
-        {T::Ellipse, "ToolEllipse", "楕円", "E", "円"},
-        {T::FilledEllipse, "ToolFilledEllipse", "塗りつぶし楕円", "Shift+E", "円"},
-    };
     int i = 0;
-    for (const ToolName& t : toolNames) {
+    for (const ToolName& t : ToolNames) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(t.name));
         b->setText(QString::fromUtf8(t.text));
@@ -191,11 +192,7 @@ void FramePainter::showStatus(QPoint dot) {
     if (s.topBottom) {
         text += QStringLiteral("　上下対称（Shift+M・軸 %1）").arg(axis(s.axisY2));
     }
-    const auto tool = grid_->tool();
-    const bool patterned = tool == PaintGrid::Tool::Pen || tool == PaintGrid::Tool::Fill ||
-                           tool == PaintGrid::Tool::FilledRect ||
-                           tool == PaintGrid::Tool::FilledEllipse;
-    if (patterned && grid_->pattern() != Pattern::Solid) {
+    if (grid_->toolTakesPattern() && grid_->pattern() != Pattern::Solid) {
         text += QStringLiteral("　模様 %1").arg(pattern_->currentText());
     }
     status_->setText(text);

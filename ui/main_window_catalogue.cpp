@@ -64,11 +64,7 @@ CatalogueOffer Form1::catalogueOffer(bool printing) const {
 }
 
 CatalogueChoice Form1::catalogueChoice(const CatalogueRequest& request) const {
-    CatalogueChoice choice;
-    choice.pets = request.pets;
-    choice.fields = request.fields;
-    choice.scale = request.scale;
-    choice.animations = request.animations;
+    CatalogueChoice choice = request.choice;
     choice.title = catalogueTitle(QString::fromStdString(doc_.dataPath()));
     return choice;
 }
@@ -109,17 +105,11 @@ void Form1::exportCatalogue() {
         }
         emit catalogueWritten(done.ok());
     });
-    QPointer<QProgressDialog> shown(progress);
     watcher->setFuture(QtConcurrent::run([=] {
         return saveCatalogue(path, format, *table, choice, [=](int done, int) {
+            // Dropped by Qt if the dialog is gone by then.
             QMetaObject::invokeMethod(
-                progress,
-                [shown, done] {
-                    if (shown) {
-                        shown->setValue(done);
-                    }
-                },
-                Qt::QueuedConnection);
+                progress, [progress, done] { progress->setValue(done); }, Qt::QueuedConnection);
             return !*cancelled;
         });
     }));

@@ -73,6 +73,11 @@ void PaintGrid::setPattern(Pattern pattern) {
     options_.pattern = pattern;
 }
 
+bool PaintGrid::toolTakesPattern() const {
+    const std::optional<StrokeTool> tool = strokeTool(tool_);
+    return tool && takesPattern(*tool);
+}
+
 void PaintGrid::setPixelPerfect(bool on) {
     options_.pixelPerfect = on;
 }
@@ -152,6 +157,10 @@ QRect PaintGrid::dotRect(int x, int y) const {
     const QRect r = deviceDotRect(x, y);
     const qreal dpr = devicePixelRatioF();
     return QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+}
+
+QRect PaintGrid::dotsRect() const {
+    return dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
 }
 
 QPoint PaintGrid::dotAt(QPointF position) const {
@@ -343,7 +352,7 @@ int PaintGrid::axisPosition(Axis axis) const {
 }
 
 PaintGrid::Axis PaintGrid::handleAt(QPointF position) const {
-    const QRect all = dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
+    const QRect all = dotsRect();
     const double x = position.x();
     const double y = position.y();
     const bool inTopBand = y < all.top() || y > all.bottom() + 1;
@@ -379,7 +388,7 @@ void PaintGrid::dragAxis(QPointF position) {
 }
 
 void PaintGrid::paintAxes(QPainter& p) const {
-    const QRect all = dotRect(0, 0).united(dotRect(FrameSide - 1, FrameSide - 1));
+    const QRect all = dotsRect();
     const QColor colour(210, 40, 150);
     const int h = HandleBand - 2;
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -37,6 +37,8 @@ class PaintGrid : public QWidget {
     const Symmetry& symmetry() const { return options_.symmetry; }
     void setPattern(Pattern pattern);
     Pattern pattern() const { return options_.pattern; }
+    // Whether the tool chosen draws through the pattern.
+    bool toolTakesPattern() const;
     void setPixelPerfect(bool on);
     bool pixelPerfect() const { return options_.pixelPerfect; }
     // A faint picture under the dots; nullopt for none.
@@ -90,6 +92,8 @@ class PaintGrid : public QWidget {
     QSize sizeHint() const override;
 
   private:
+    // All the dots, in this widget's logical pixels.
+    QRect dotsRect() const;
     // Whole device pixels per dot, and dot (x, y) in device pixels.
     int deviceDot() const;
     QRect deviceDotRect(int x, int y) const;

@@ -56,14 +56,11 @@ struct CatalogueOffer {
     bool printing = false; // only pets and fields: no file, no form
 };
 
-// The catalogue asked for.
+// The catalogue asked for; its choice's title is the window's to give.
 struct CatalogueRequest {
     QString path; // empty when printing
     CatalogueFormat format = CatalogueFormat::Html;
-    std::vector<int> pets;
-    std::vector<const PetField*> fields;
-    int scale = DefaultCatalogueScale;
-    bool animations = false;
+    CatalogueChoice choice;
 };
 
 class UserDialogs {

@@ -32,11 +32,7 @@ class CatalogueTest : public MainWindowTest {
         return !written.isEmpty() && written.first().first().toBool();
     }
     CatalogueChoice choiceOf(const ui::CatalogueRequest& request) const {
-        CatalogueChoice choice;
-        choice.pets = request.pets;
-        choice.fields = request.fields;
-        choice.scale = request.scale;
-        choice.animations = request.animations;
+        CatalogueChoice choice = request.choice;
         choice.title = QStringLiteral("pets.MKC");
         return choice;
     }
@@ -50,9 +46,9 @@ TEST_F(CatalogueTest, WritesTheWritersBytesForTheChoiceInEitherForm) {
         request.format = format;
         request.path = dir.filePath(format == CatalogueFormat::Html ? QStringLiteral("c.html")
                                                                     : QStringLiteral("c.pdf"));
-        request.pets = {3, 1, 7};
-        request.fields = defaultCatalogueFields();
-        request.scale = 3;
+        request.choice.pets = {3, 1, 7};
+        request.choice.fields = defaultCatalogueFields();
+        request.choice.scale = 3;
         ASSERT_TRUE(exportCatalogue(request));
         const Result<QByteArray> expected = format == CatalogueFormat::Html
                                                 ? catalogueHtml(doc->pets(), choiceOf(request))
@@ -86,9 +82,9 @@ TEST_F(CatalogueTest, ACancelledRunLeavesNoFile) {
     request.format = CatalogueFormat::Pdf;
     request.path = dir.filePath(QStringLiteral("many.pdf"));
     for (int p = 1; p <= 500; ++p) {
-        request.pets.push_back(p);
+        request.choice.pets.push_back(p);
     }
-    request.fields = defaultCatalogueFields();
+    request.choice.fields = defaultCatalogueFields();
     dialogs.catalogueAnswers.push_back(request);
     QSignalSpy written(window.get(), &ui::Form1::catalogueWritten);
     window->findChild<QAction*>(QStringLiteral("mnuCatalogue"))->trigger();
