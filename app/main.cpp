@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
     }
     mokorin::ui::keepQtSettingsForThisRunOnly();
     QApplication::setApplicationName(QStringLiteral("MokorinBuilder"));
+    // Wayland shows no icon a window sets; the desktop shell finds the
+    // program's desktop file, and its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MKC_APP_ID));
     QApplication::setWindowIcon(mokorin::ui::appIcon());
     mokorin::ui::prepareApplication(app);
 

@@ -10,7 +10,7 @@ set_name=${1:-test}
 run_packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
-  qt6-svg-dev
+  qt6-svg-dev qt6-wayland
   libgif-dev libgif7 libpng-dev libx11-dev libxcb1-dev
   graphviz
   fonts-ipafont-gothic
@@ -21,6 +21,7 @@ test_packages=(
   desktop-file-utils appstream shared-mime-info xdg-utils
   xvfb python3 imagemagick
   chromium poppler-utils
+  weston wl-clipboard xdotool
 )
 case $set_name in
   run) packages=("${run_packages[@]}") ;;
@@ -40,7 +41,9 @@ This script installs with apt-get (Debian, Ubuntu). On another system install:
   start-up benchmark), Python 3 (the start-up benchmark), ImageMagick (the
   GIF test reads our GIFs back with its identify), Chromium (the catalogue's
   HTML drawn by a browser), Poppler's tools pdfinfo, pdftotext and pdffonts
-  (the catalogue's PDF), and clang with libFuzzer (optional).
+  (the catalogue's PDF), Weston and wl-clipboard (the Wayland test), xdotool,
+  and clang with libFuzzer (optional). Qt's Wayland platform plugin lets the
+  editor run natively on a Wayland desktop.
 Debian package names: ${packages[*]}
 MSG
   exit 1

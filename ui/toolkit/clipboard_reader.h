@@ -1,7 +1,8 @@
 #pragma once
-// How a paste reads the clipboard without ever holding the editor: another
-// program that owns the clipboard and never answers costs about a second,
-// and the editor answers input meanwhile.
+// How a paste reads the clipboard without ever holding the editor for long:
+// another program that owns the clipboard and never answers costs about a
+// second. On X11 the editor answers input meanwhile; on Wayland it waits
+// that second, once per paste, under a busy pointer.
 
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,11 @@ using ClipboardReady = std::function<void(const QMimeData* mime, const QString& 
 
 // Reads the clipboard in the first of `formats` its owner offers ("image/*"
 // for any picture, "text/plain" for text) and hands it to `ready`. At once
-// when this program holds the clipboard or no X11 owner is to be asked;
-// otherwise from a worker that gives up after about a second, with a busy
-// cursor meanwhile. Nothing is handed once `context` is gone.
+// when this program holds the clipboard or no other owner is to be asked;
+// otherwise, with a busy pointer meanwhile, from a worker that gives up
+// after about a second (X11), or at the next turn of the event loop through
+// Qt, which gives up as soon (Wayland). Nothing is handed once `context` is
+// gone.
 void readClipboard(QObject* context, const QStringList& formats, ClipboardReady ready);
 
 // Ctrl+V (and the platform's other paste keys) in every text field reads
