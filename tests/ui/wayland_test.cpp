@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <signal.h>
@@ -49,7 +51,8 @@ class Weston {
 
     // On Weston's X11 backend over `x11Display`, or headless when it is empty.
     bool start(const std::string& x11Display) {
-        std::string folder = (std::filesystem::temp_directory_path() / "mkc-wayland-XXXXXX").string();
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "mkc-wayland-XXXXXX").string();
         if (!::mkdtemp(folder.data())) {
             return false;
         }
@@ -158,6 +161,65 @@ bool offeredByAnother(const QString& type) {
         10000);
 }
 
+// The X display under Weston's X11 backend, for xdotool and screenshots.
+std::string x11Display;
+
+// Runs xdotool with `steps` on the X display under Weston, without waiting.
+void startXdotool(const QStringList& steps) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11Display));
+    auto* run = new QProcess(qApp);
+    run->setProcessEnvironment(env);
+    QObject::connect(run, &QProcess::finished, run, &QObject::deleteLater);
+    run->start(QStringLiteral("xdotool"), steps);
+}
+
+// Where a widget of one flat colour shows on Weston's output: the desktop
+// places windows, so a program cannot know; the screen says.
+QPoint foundOnScreen(QColor colour) {
+    QProcess shot;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11Display));
+    shot.setProcessEnvironment(env);
+    shot.start(QStringLiteral("import"),
+               {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    shot.waitForFinished(20000);
+    const QImage screen = QImage::fromData(shot.readAllStandardOutput());
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            if (screen.pixelColor(x, y) == colour) {
+                return {x, y};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+// A window of one colour that starts dragging `file` when pressed, as a file
+// manager would.
+class FileDragSource : public QWidget {
+  public:
+    explicit FileDragSource(QString file) : file_(std::move(file)) {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::magenta);
+        setPalette(p);
+        resize(160, 120);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(file_)});
+        drag->setMimeData(mime);
+        drag->exec(Qt::CopyAction);
+    }
+
+  private:
+    QString file_;
+};
+
 class WaylandWindows : public MainWindowTest {};
 
 class WaylandSeat : public MainWindowTest {
@@ -167,9 +229,7 @@ class WaylandSeat : public MainWindowTest {
         open(makeFile(QStringLiteral("five.MKC"), 5));
     }
     // What this program put on the clipboard goes with it.
-    void TearDown() override {
-        QGuiApplication::clipboard()->clear();
-    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
     FrameData frame(int slot) {
         return frameOf(doc->pets().PetImage[static_cast<std::size_t>(doc->currentPet())], slot);
     }
@@ -279,6 +339,44 @@ TEST_F(WaylandSeat, AnOwnerThatNeverAnswersCostsOneBoundedWait) {
     }
 }
 
+// Through the compositor's drag and drop, as from a file manager: the
+// source is a window of this test, the drop lands on the main window.
+TEST_F(WaylandSeat, ACharacterFileDroppedOnTheWindowIsOpened) {
+    const QString seven = makeFile(QStringLiteral("seven.MKC"), 7);
+    QWidget marker(window.get());
+    marker.setAutoFillBackground(true);
+    QPalette p = marker.palette();
+    p.setColor(QPalette::Window, Qt::cyan);
+    marker.setPalette(p);
+    marker.setGeometry(window->width() / 2 - 10, window->height() - 30, 20, 20);
+    marker.show();
+    FileDragSource source(seven);
+    source.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+    QTest::qWait(500); // both drawn
+    const QPoint from = foundOnScreen(Qt::magenta) + QPoint(20, 20);
+    const QPoint to = foundOnScreen(Qt::cyan) + QPoint(10, 10);
+    ASSERT_NE(from, QPoint(19, 19)) << "the drag source is not on screen";
+    ASSERT_NE(to, QPoint(9, 9)) << "the main window is not on screen";
+
+    auto at = [](QPoint q) { return QStringList{QString::number(q.x()), QString::number(q.y())}; };
+    // From outside Weston's window, so that it sees the pointer come in.
+    QStringList steps{QStringLiteral("mousemove"), QStringLiteral("1270"),
+                      QStringLiteral("790"),       QStringLiteral("sleep"),
+                      QStringLiteral("0.2"),       QStringLiteral("mousemove")};
+    steps << at(from) << QStringLiteral("sleep") << QStringLiteral("0.3")
+          << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int i = 1; i <= 5; ++i) {
+        steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mousemove")
+              << at(from + (to - from) * i / 5);
+    }
+    steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
+          << QStringLiteral("1");
+    startXdotool(steps);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->pets().PetCount == 7; }, 15000));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'|').toStdString();
+}
+
 } // namespace mokorin::test
 
 int main(int argc, char** argv) {
@@ -299,6 +397,7 @@ int main(int argc, char** argv) {
                      weston.log().c_str());
         return 1;
     }
+    mokorin::test::x11Display = xvfb.display();
     ::unsetenv("DISPLAY");
     ::setenv("WAYLAND_DISPLAY", mokorin::test::Weston::Socket, 1);
     ::setenv("QT_QPA_PLATFORM", "wayland", 1);
