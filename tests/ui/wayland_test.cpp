@@ -19,6 +19,7 @@
 #include <QDrag>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -337,6 +338,17 @@ TEST_F(WaylandSeat, AnOwnerThatNeverAnswersCostsOneBoundedWait) {
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name;
         delete ui::ParameterTableWindow::current();
     }
+}
+
+TEST_F(WaylandSeat, CtrlVInATextFieldTakesAnotherProgramsText) {
+    QLineEdit field;
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    const WlCopy owner(QStringLiteral("text/plain;charset=utf-8"), "ペット 12");
+    ASSERT_TRUE(offeredByAnother(QStringLiteral("text/plain;charset=utf-8")));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field.text() == u"ペット 12"; }, 5000))
+        << field.text().toStdString();
 }
 
 // Through the compositor's drag and drop, as from a file manager: the
