@@ -40,16 +40,7 @@ class KeyboardTest : public MainWindowTest {
 } // namespace
 
 TEST_F(KeyboardTest, EscClosesEachSecondaryWindowAsItsCloseBoxDoes) {
-    struct Case {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
-        {"Form2", [&] { QTest::mouseClick(window->Command1, Qt::LeftButton); }},
-        {"Form3", [&] { window->mnupetmax->trigger(); }},
-        {"Form4", [&] { window->mnuView->trigger(); }},
-    };
-    for (const Case& c : cases) {
+    for (const OwnedWindowCase& c : ownedWindows(*window)) {
         QWidget* w = openSecondary(c.open, c.name);
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_FALSE(window->isEnabled()) << c.name;

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace mokorin::test {
 
@@ -29,6 +30,20 @@ using ui::SelectList;
 
 inline QByteArray toBytes(const std::vector<std::uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+}
+
+// The windows that disable the main window while they are open, by object
+// name, and how each is opened.
+struct OwnedWindowCase {
+    const char* name;
+    std::function<void()> open;
+};
+inline std::vector<OwnedWindowCase> ownedWindows(ui::Form1& w) {
+    return {
+        {"Form2", [&w] { QTest::mouseClick(w.Command1, Qt::LeftButton); }},
+        {"Form3", [&w] { w.mnupetmax->trigger(); }},
+        {"Form4", [&w] { w.mnuView->trigger(); }},
+    };
 }
 
 class MainWindowTest : public ::testing::Test {

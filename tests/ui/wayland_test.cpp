@@ -240,16 +240,7 @@ class WaylandSeat : public MainWindowTest {
 
 TEST_F(WaylandWindows, SecondaryWindowsOpenOverTheirOwnerAndEscClosesThem) {
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
-    struct Case {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
-        {"Form2", [&] { QTest::mouseClick(window->Command1, Qt::LeftButton); }},
-        {"Form3", [&] { window->mnupetmax->trigger(); }},
-        {"Form4", [&] { window->mnuView->trigger(); }},
-    };
-    for (const Case& c : cases) {
+    for (const OwnedWindowCase& c : ownedWindows(*window)) {
         c.open();
         settle();
         QPointer<QWidget> w;
