@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <optional>
 
 namespace mokorin {
 
@@ -280,18 +281,31 @@ Result<QImage> loadSheet(const QString& path) {
     if (!file) {
         return file.error();
     }
-    const QSize size = announcedPictureSize(*file);
     const QSize largest = largestSheetSize();
-    if (size.width() > largest.width() || size.height() > largest.height()) {
+    const auto tooLarge = [&largest](QSize size) -> std::optional<Error> {
+        if (size.width() <= largest.width() && size.height() <= largest.height()) {
+            return std::nullopt;
+        }
         const bool wide = size.width() > largest.width();
         return Error{.kind = ErrorKind::PictureTooLarge,
                      .value = wide ? size.width() : size.height(),
                      .limit = wide ? largest.width() : largest.height()};
+    };
+    if (const auto refused = tooLarge(announcedPictureSize(*file))) {
+        return *refused;
     }
-    if (detectPictureFormat(*file) == "png") {
-        return decodeBlackMask(*file);
+    Result<QImage> picture = detectPictureFormat(*file) == "png"
+                                 ? decodeBlackMask(*file)
+                                 : decodePicture(*file, {.maxSide = MaxSheetSide,
+                                                         .maxMegabytes = MaxWholeSheetMegabytes});
+    // Some headers do not tell the size their picture decodes to (a GIF's
+    // screen against its first image).
+    if (picture) {
+        if (const auto refused = tooLarge(picture->size())) {
+            return *refused;
+        }
     }
-    return decodePicture(*file, {.maxSide = MaxSheetSide, .maxMegabytes = MaxWholeSheetMegabytes});
+    return picture;
 }
 
 std::optional<int> parsePlainNumber(const QString& text) {

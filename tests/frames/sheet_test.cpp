@@ -374,6 +374,22 @@ TEST(Sheet, APictureLargerThanTheLargestPageIsRefusedFromItsHeader) {
     }
 }
 
+// Found by fuzzing: a GIF whose header tells no size, and which decodes
+// wider than any page.
+TEST(Sheet, APictureWhoseHeaderHidesItsSizeIsRefusedOnceDecoded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("hidden.gif"));
+    const QByteArray gif = QByteArray::fromBase64("R0lGODlhCmEsAdAAk4tJRjg5YSwBAGEAAAAAAAAAIK8=");
+    writeFile(file, gif);
+    EXPECT_LE(announcedPictureSize(gif).width(), largestSheetSize().width());
+    const Result<QImage> sheet = loadSheet(file);
+    ASSERT_FALSE(sheet.ok());
+    EXPECT_EQ(sheet.error().kind, ErrorKind::PictureTooLarge);
+    EXPECT_EQ(sheet.error().value, 24842);
+    EXPECT_EQ(sheet.error().limit, largestSheetSize().width());
+}
+
 // A page comes back as its black points only: exactly the points Qt's own
 // reader gives as opaque black, whatever the PNG's kind of pixel.
 TEST(Sheet, BlackPointsReadRowByRowAgreeWithTheWholePicture) {

@@ -422,6 +422,9 @@ def sheet_files():
         + good[good.index(b"tEXt"):],
         # Not a PNG: the image reader had no format to tell for it.
         "jpeg_start_only": b"\xff\xd8\xff",
+        # A GIF whose header tells no size and which decodes 24,842 wide.
+        "gif_hides_its_width": b"GIF89a\na,\x01\xd0\x00\x93\x8bIF89a,\x01\x00a"
+        + b"\x00" * 7 + b" \xaf",
     }
 
 
