@@ -73,10 +73,10 @@ QSize largestSheetSize();
 
 // A sheet's picture file, for importSheet. A picture wider or taller than
 // largestSheetSize() is refused from its header, before anything is decoded,
-// and again once decoded where the header did not tell (PictureTooLarge). A PNG comes back as its
-// black points only (see decodeBlackMask), read a row at a time, so that the largest page costs
-// tens of megabytes; other formats are decoded whole, up to
-// MaxWholeSheetMegabytes.
+// and again once decoded where the header did not tell (PictureTooLarge).
+// A PNG comes back as its black points only (see decodeBlackMask), read a
+// row at a time, so that the largest page costs tens of megabytes; other
+// formats are decoded whole, up to MaxWholeSheetMegabytes.
 Result<QImage> loadSheet(const QString& path);
 inline constexpr int MaxWholeSheetMegabytes = 96;
 
