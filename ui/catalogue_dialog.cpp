@@ -111,12 +111,8 @@ std::optional<CatalogueRequest> QtUserDialogs::askCatalogue(QWidget* parent,
         });
     }
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
-    layout->addWidget(buttons);
-    makeRoomForCaption(ask);
-    if (ask.exec() != QDialog::Accepted) {
+    layout->addWidget(okCancelButtons(ask));
+    if (!askedOk(ask)) {
         return std::nullopt;
     }
 

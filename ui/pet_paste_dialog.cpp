@@ -58,12 +58,8 @@ std::optional<PetPasteChoice> QtUserDialogs::askPetPaste(QWidget* parent, int co
                    QStringLiteral("PetPasteRefs"),
                    {QStringLiteral("貼り付けるペット同士の参照を新しい番号に付け替える"),
                     QStringLiteral("そのまま"), QStringLiteral("外す（0）")});
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
-    layout->addWidget(buttons);
-    makeRoomForCaption(ask);
-    if (ask.exec() != QDialog::Accepted) {
+    layout->addWidget(okCancelButtons(ask));
+    if (!askedOk(ask)) {
         return std::nullopt;
     }
     constexpr std::array<RefChoice, 3> choices = {RefChoice::Remap, RefChoice::Keep,

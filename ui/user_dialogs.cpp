@@ -326,15 +326,11 @@ std::optional<GifChoice> QtUserDialogs::askGifExport(QWidget* parent, const QStr
     scale->setRange(1, MaxAnimScale);
     scale->setValue(lastGif_.scale);
     scale->setSuffix(QStringLiteral(" 倍"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
     auto* form = new QFormLayout(&ask);
     form->addRow(QStringLiteral("アニメ(&A):"), cells);
     form->addRow(QStringLiteral("拡大率(&S):"), scale);
-    form->addRow(buttons);
-    makeRoomForCaption(ask);
-    if (ask.exec() != QDialog::Accepted) {
+    form->addRow(okCancelButtons(ask));
+    if (!askedOk(ask)) {
         return std::nullopt;
     }
     lastGif_.cell = cells->currentIndex() - 1;

@@ -165,12 +165,17 @@ bool offeredByAnother(const QString& type) {
 // The X display under Weston's X11 backend, for xdotool and screenshots.
 std::string x11Display;
 
-// Runs xdotool with `steps` on the X display under Weston, without waiting.
-void startXdotool(const QStringList& steps) {
+// A program's surroundings on the X display under Weston.
+QProcessEnvironment onX11Display() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11Display));
+    return env;
+}
+
+// Runs xdotool with `steps` on the X display under Weston, without waiting.
+void startXdotool(const QStringList& steps) {
     auto* run = new QProcess(qApp);
-    run->setProcessEnvironment(env);
+    run->setProcessEnvironment(onX11Display());
     QObject::connect(run, &QProcess::finished, run, &QObject::deleteLater);
     run->start(QStringLiteral("xdotool"), steps);
 }
@@ -179,9 +184,7 @@ void startXdotool(const QStringList& steps) {
 // places windows, so a program cannot know; the screen says.
 QPoint foundOnScreen(QColor colour) {
     QProcess shot;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11Display));
-    shot.setProcessEnvironment(env);
+    shot.setProcessEnvironment(onX11Display());
     shot.start(QStringLiteral("import"),
                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     shot.waitForFinished(20000);

@@ -110,10 +110,11 @@ QString firstOffered(const QStringList& offered, const std::vector<std::string>&
 SelectionRead readOneOffered(const std::vector<std::string>& wanted) {
     SelectionRead read;
     const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-    if (!offered || offered->formats().isEmpty()) {
+    const QStringList formats = offered ? offered->formats() : QStringList();
+    if (formats.isEmpty()) {
         return read; // NoOwner
     }
-    const QString format = firstOffered(offered->formats(), wanted);
+    const QString format = firstOffered(formats, wanted);
     if (format.isEmpty()) {
         read.outcome = SelectionRead::Outcome::NoFormat;
         return read;

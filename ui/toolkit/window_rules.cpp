@@ -2,6 +2,8 @@
 
 #include "ui/toolkit/twips.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -77,6 +79,18 @@ void makeRoomForCaption(QWidget& window) {
     if (window.width() < width) {
         window.resize(width, window.height());
     }
+}
+
+QDialogButtonBox* okCancelButtons(QDialog& dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+bool askedOk(QDialog& dialog) {
+    makeRoomForCaption(dialog);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void setUpWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips) {

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+class QDialog;
+class QDialogButtonBox;
+
 #include <functional>
 
 namespace mokorin::ui {
@@ -35,6 +38,13 @@ void whenOnScreen(QWidget* window, std::function<void()> run);
 int captionBarWidth(const QWidget& window);
 // Widens `window` (and keeps it) to captionBarWidth() where it is narrower.
 void makeRoomForCaption(QWidget& window);
+
+// OK and キャンセル for a question dialog, wired to accept and reject; the
+// caller places them.
+QDialogButtonBox* okCancelButtons(QDialog& dialog);
+// Shows a question dialog wide enough for its caption and waits for its
+// answer: true when it was OK.
+bool askedOk(QDialog& dialog);
 
 // Gives the window its caption and a fixed client area in twips. The icon is
 // the application's (set once at start-up).
